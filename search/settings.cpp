@@ -1,0 +1,45 @@
+#include "search/settings.h"
+
+namespace lq {
+namespace {
+
+Settings FixedSettings() {
+    Settings s;
+    s.shareSiteBase = LUMAQUEST_SHARE_SITE_BASE;
+    s.newsSiteAddress = LUMAQUEST_NEWS_SITE_ADDRESS;
+    s.officialSiteAddress = LUMAQUEST_OFFICIAL_SITE_ADDRESS;
+    s.donationPageAddress = "https://pay.example.com/transfer/ac/acFill.htm";
+    s.donationAccount = "donate@example.com";
+    s.groupNumber = "123456789";
+    // "tencent://groupwpa/?subcmd=all&param=" + hex of {"groupUin":123456789,"timeStamp":1377235389}\n
+    s.groupJoinLink =
+        "tencent://groupwpa/?subcmd=all&param="
+        "7B2267726F757055696E223A3132333435363738392C2274696D655374616D70223A313337373233353338397D0A";
+    return s;
+}
+
+// Written once by OverrideSites before any thread starts, read-only afterwards.
+Settings& Current() {
+    static Settings settings = FixedSettings();
+    return settings;
+}
+
+std::string WithoutTrailingSlash(std::string address) {
+    if (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
+}  // namespace
+
+const Settings& CurrentSettings() { return Current(); }
+
+void OverrideSites(const std::optional<std::string>& shareSiteBase,
+                   const std::optional<std::string>& newsSiteAddress) {
+    if (shareSiteBase) Current().shareSiteBase = WithoutTrailingSlash(*shareSiteBase);
+    if (newsSiteAddress) Current().newsSiteAddress = WithoutTrailingSlash(*newsSiteAddress);
+}
+
+std::string NoticeAddress() { return Current().newsSiteAddress + "/vrx.txt"; }
+std::string TopListAddress() { return Current().shareSiteBase + "/top/?b=3"; }
+
+}  // namespace lq
