@@ -74,4 +74,6 @@ void GuiSearchView::SetCellText(int row, int column, std::string_view gbkText) {
     OnGuiThread([this, row, column, &text] { window_.Results().SetCellText(row, column, text); });
 }
 
+void GuiSearchView::ShowRunOutcome(const RunOutcome& /*outcome*/) {}
+
 }  // namespace lq

@@ -22,6 +22,7 @@ public:
     int AppendRow() override;
     int RowCount() override;
     void SetCellText(int row, int column, std::string_view gbkText) override;
+    void ShowRunOutcome(const RunOutcome& outcome) override;
 
 private:
     template <typename Operation>

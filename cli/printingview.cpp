@@ -50,4 +50,6 @@ void PrintingView::PrintRow(const std::array<std::string, kColumns>& cells) {
     ++rowsPrinted_;
 }
 
+void PrintingView::ShowRunOutcome(const RunOutcome& outcome) { outcome_ = outcome; }
+
 }  // namespace lq

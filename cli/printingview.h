@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,8 +29,11 @@ public:
     int AppendRow() override;
     int RowCount() override;
     void SetCellText(int row, int column, std::string_view gbkText) override;
+    void ShowRunOutcome(const RunOutcome& outcome) override;
 
     int RowsPrinted() const { return rowsPrinted_; }
+    // How the run ended, once it has said so.
+    const std::optional<RunOutcome>& Outcome() const { return outcome_; }
 
 private:
     static constexpr int kColumns = 5;
@@ -40,6 +44,7 @@ private:
     std::string gbkKeyword_;
     bool speedOption_;
     RowFormat format_;
+    std::optional<RunOutcome> outcome_;
     std::ostream& out_;
     std::ostream* progress_;
     int progressMaximum_ = 0;

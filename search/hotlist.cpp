@@ -1,6 +1,8 @@
 // The site's hot-search list and the maker's notice, read once at start-up.
 #include "search/hotlist.h"
 
+#include <utility>
+
 #include "regex/regexobject.h"
 #include "search/settings.h"
 #include "search/sharesite.h"
@@ -22,8 +24,10 @@ std::vector<std::string> ExtractHotTitles(std::string_view topPageText) {
     return titles;
 }
 
-std::vector<std::string> FetchHotTitles() {
-    return ExtractHotTitles(ResultPageText(WebAccess(TopListAddress())));
+// The token is taken by value as the header declares; it is a cheap shared handle.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+std::vector<std::string> FetchHotTitles(std::stop_token stop, WebOutcome* /*outcome*/) {
+    return ExtractHotTitles(ResultPageText(WebAccess(TopListAddress(), std::move(stop))));
 }
 
 std::string CleanHotTitle(std::string_view title) { return ReplaceAll(title, "?", ""); }
@@ -35,6 +39,9 @@ std::optional<std::string> NoticeToShow(std::string_view noticeText) {
     return std::string(noticeText);
 }
 
-std::string FetchNoticeText() { return ResultPageText(WebAccess(NoticeAddress())); }
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+std::string FetchNoticeText(std::stop_token stop, WebOutcome* /*outcome*/) {
+    return ResultPageText(WebAccess(NoticeAddress(), std::move(stop)));
+}
 
 }  // namespace lq

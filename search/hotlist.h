@@ -2,9 +2,12 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "web/weboutcome.h"
 
 namespace lq {
 
@@ -13,12 +16,14 @@ inline constexpr std::string_view kHotListPattern =
 
 // Titles of the top list's links, in page order (GBK), as the page gives them.
 std::vector<std::string> ExtractHotTitles(std::string_view topPageText);
-std::vector<std::string> FetchHotTitles();  // fetch TopListAddress(), then extract
+// Fetch TopListAddress(), then extract; outcome (when given) says how the request ended.
+std::vector<std::string> FetchHotTitles(std::stop_token stop = {}, WebOutcome* outcome = nullptr);
 // A title with every "?" removed: the caption of its button and the keyword it searches.
 std::string CleanHotTitle(std::string_view title);
 
 // The notice text when it may be shown (it holds neither "50" nor "40"), else nothing.
 std::optional<std::string> NoticeToShow(std::string_view noticeText);
-std::string FetchNoticeText();  // fetch NoticeAddress(); body to GBK text
+// Fetch NoticeAddress(); body to GBK text; outcome (when given) says how the request ended.
+std::string FetchNoticeText(std::stop_token stop = {}, WebOutcome* outcome = nullptr);
 
 }  // namespace lq

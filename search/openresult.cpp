@@ -50,7 +50,8 @@ bool IsWebAddress(std::string_view address) {
 
 // The token is taken by value as the header declares; it is a cheap shared handle.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-std::string ResolveForOpening(std::string_view address, std::stop_token stop) {
+std::string ResolveForOpening(std::string_view address, std::stop_token stop,
+                              WebOutcome* /*outcome*/) {
     // An address that is no web address is not fetched either: it would not be opened.
     if (!IsWebAddress(address)) return {};
     if (FindText(address, kGoMarker) == -1) return std::string(address);

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "web/weboutcome.h"
+
 namespace lq {
 
 // True for an address that starts with "http://" or "https://" (any case), has a host, and holds
 // no space or control character anywhere.
 bool IsWebAddress(std::string_view address);
 // The address to open for a row's address cell (GBK), or "" when nothing may be opened.
-std::string ResolveForOpening(std::string_view address, std::stop_token stop = {});
+// outcome (when given) says how the go page's request ended; untouched when none was made.
+std::string ResolveForOpening(std::string_view address, std::stop_token stop = {},
+                              WebOutcome* outcome = nullptr);
 
 }  // namespace lq

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/runoutcome.h"
+
 namespace lq {
 
 class SearchView {
@@ -19,6 +21,8 @@ public:
     virtual int AppendRow() = 0;                  // index from 0 of the new, empty last row
     virtual int RowCount() = 0;
     virtual void SetCellText(int row, int column, std::string_view gbkText) = 0;
+    // After the last row of a run that was not stopped: how it ended.
+    virtual void ShowRunOutcome(const RunOutcome& outcome) = 0;
 };
 
 }  // namespace lq

@@ -156,4 +156,14 @@ void RecordingView::SetCellText(int row, int column, std::string_view gbkText) {
            std::string(gbkText));
 }
 
+void RecordingView::ShowRunOutcome(const RunOutcome& outcome) {
+    std::lock_guard lock(mutex_);
+    outcome_ = outcome;
+}
+
+std::optional<RunOutcome> RecordingView::Outcome() const {
+    std::lock_guard lock(mutex_);
+    return outcome_;
+}
+
 }  // namespace lq::test

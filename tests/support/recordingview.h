@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     int KeywordReads() const;
     std::string LastKeyword() const;  // what the latest ReadKeyword returned
     int Clears() const;
+    // The outcome the run told, kept apart from the calls (nothing when it told none).
+    std::optional<RunOutcome> Outcome() const;
 
     void ClearRows() override;
     std::string ReadKeyword() override;
@@ -50,6 +53,7 @@ public:
     int AppendRow() override;
     int RowCount() override;
     void SetCellText(int row, int column, std::string_view gbkText) override;
+    void ShowRunOutcome(const RunOutcome& outcome) override;
 
 private:
     void Record(const std::string& text);  // records, then runs the hook without the mutex held
@@ -57,6 +61,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
     std::vector<Row> rows_;
+    std::optional<RunOutcome> outcome_;
     std::string keyword_;
     std::function<std::string(int)> keywordSource_;
     std::string lastKeyword_;

@@ -1,0 +1,28 @@
+// How a search run ended, told to its view after the last row: what a front end needs to say
+// why a list is empty or where a run broke off.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "web/weboutcome.h"
+
+namespace lq {
+
+enum class RunEnd {
+    kRowsListed,  // at least one row was listed and the run ended normally
+    kNoHits,      // the site answered and the first page listed nothing
+    kFailed,      // a result page's request failed (see failedPage, address, web)
+    kStopped,     // superseded or stopped: such a run is never told to its view
+};
+
+struct RunOutcome {
+    RunEnd end = RunEnd::kNoHits;
+    int rows = 0;                   // rows this run listed
+    std::int64_t failedPage = 0;    // from 1, with kFailed
+    std::string address;            // GBK: the address whose request failed, with kFailed
+    WebOutcome web;                 // how that request ended, with kFailed
+    int goPagesFailed = 0;          // go pages that failed while resolving (their rows kept the rule)
+};
+
+}  // namespace lq
