@@ -1,0 +1,39 @@
+// One HTTP exchange as values: a request (address, method, post data, header block, cookie text,
+// redirect rule, proxy, limits) in, a response (status, how it ended, body, headers, cookies) out.
+#pragma once
+
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "text/bytes.h"
+#include "web/webaccess.h"
+#include "web/weboutcome.h"
+
+namespace lq {
+
+struct WebRequest {
+    std::string address;  // GBK, as the caller wrote it
+    int method = 0;       // 0 GET, 1 POST, 2 HEAD, anything else GET
+    Bytes postBytes;      // POST and HEAD: sent as the body; empty: taken from postText
+    std::string postText;
+    std::string headerText;                 // the caller's header block; completed for sending
+    std::optional<std::string> cookieText;  // none: the process-wide cookie store is used
+    bool noRedirect = false;
+    std::string proxy;                 // empty: a direct connection
+    std::optional<WebLimits> limits;   // none: the process-wide limits
+};
+
+struct WebResponse {
+    WebOutcome outcome;                     // status, failure kind and libcurl's reason
+    Bytes body;                             // empty on failure; at most the body cap
+    std::string headerText;                 // the completed request header block that was sent
+    std::string responseHeaders;            // the final response's header lines
+    std::string receivedCookies;            // "name=value; ..." of its Set-Cookie lines
+    std::optional<std::string> cookieText;  // the request's cookie text with those merged in
+    Bytes postBytes;                        // the body that was sent
+};
+
+WebResponse WebExchange(const WebRequest& request, std::stop_token stop = {});
+
+}  // namespace lq
