@@ -17,6 +17,7 @@
 #include "regex/capturegroups.h"
 #include "regex/composition.h"
 #include "regex/literalprefix.h"
+#include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
 
@@ -396,7 +397,7 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject, boo
     state.Reset();
     state.engineCreated = true;
     const std::string gbkPattern =
-        expandQuotes ? ExpandQuotes(pattern) : std::string(pattern.substr(0, pattern.find('\0')));
+        expandQuotes ? ExpandQuotes(pattern) : std::string(BeforeZero(pattern));
     const std::string utf8Pattern = GbkToUtf8(gbkPattern);
     state.pattern = Utf8ToGbk(utf8Pattern);
     state.utf8Subject = GbkToUtf8(subject);

@@ -5,18 +5,14 @@
 #include <climits>
 #include <cstring>
 
+#include "text/bytes.h"
+
 namespace lq {
 
 namespace {
 
 constexpr unsigned char kAsciiSpace = 0x20;
 constexpr unsigned char kFullWidthSpaceByte = 0xA1;  // the full-width space is A1 A1
-
-// A text ends at its first zero byte.
-std::string_view BeforeZero(std::string_view text) {
-    const std::size_t zero = text.find('\0');
-    return zero == std::string_view::npos ? text : text.substr(0, zero);
-}
 
 bool StartsDoubleByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
