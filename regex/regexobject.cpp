@@ -20,6 +20,7 @@
 #include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
+#include "text/utf8.h"
 
 namespace lq {
 
@@ -43,16 +44,7 @@ constexpr int kFailedStartsAllowed = 16;
 constexpr std::size_t kLongMatch = 4096;
 
 std::size_t Utf8CharLength(std::string_view utf8, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-        length = 4;
-    } else if (lead >= 0xE0) {
-        length = 3;
-    } else if (lead >= 0xC0) {
-        length = 2;
-    }
-    return std::min(length, utf8.size() - at);
+    return std::min(Utf8LeadLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
 }
 
 // Where a piece of the UTF-8 subject lies; begin == kNoOffset for a group that took no part.
