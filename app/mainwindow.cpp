@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "app/controltable.h"
+#include "app/gbkstring.h"
 #include "app/hotbuttongrid.h"
 #include "app/resultsmodel.h"
 #include "app/superbutton.h"
@@ -27,20 +28,12 @@
 #include "search/openresult.h"
 #include "search/searchrun.h"
 #include "search/settings.h"
-#include "text/codepage.h"
 
 namespace lq {
 namespace {
 
 constexpr int kHotKeywordWaitMs = 10;
 constexpr int kFontPixelSize = 12;
-
-QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
-
-std::string ToGbk(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return Utf8ToGbk(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-}
 
 template <typename Widget>
 Widget* Named(const BuiltControls& controls, const char* utf8Name) {

@@ -10,18 +10,16 @@
 #include <QTableView>
 
 #include "app/controltable.h"
+#include "app/gbkstring.h"
 #include "app/resultsmodel.h"
 #include "app/superbutton.h"
 #include "app/tabcontrol.h"
 #include "search/settings.h"
-#include "text/codepage.h"
 
 namespace lq {
 namespace {
 
 constexpr int kListRowHeight = 18;
-
-QString GbkText(const std::string& gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
 QString ControlText(const ControlRow& entry) {
     const Settings& settings = CurrentSettings();
@@ -29,11 +27,11 @@ QString ControlText(const ControlRow& entry) {
         case TextSource::Literal:
             return Utf8Text(entry.text);
         case TextSource::DonationAccount:
-            return GbkText(settings.donationAccount);
+            return FromGbk(settings.donationAccount);
         case TextSource::OfficialSiteCaption:
-            return GbkText(settings.officialSiteAddress) + QStringLiteral("(官方)");
+            return FromGbk(settings.officialSiteAddress) + QStringLiteral("(官方)");
         case TextSource::NewsSiteCaption:
-            return GbkText(settings.newsSiteAddress) + QStringLiteral("(IT资讯站)");
+            return FromGbk(settings.newsSiteAddress) + QStringLiteral("(IT资讯站)");
     }
     return {};
 }
