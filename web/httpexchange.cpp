@@ -126,11 +126,22 @@ int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
     return 0;
 }
 
+// libcurl drops a "Name:" line with nothing after the colon (that form removes one of its own
+// lines); written "Name;" it goes out as "Name:". A value of blanks alone goes out the same way.
+std::string AsSentByLibcurl(const std::string& line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos ||
+        line.find_first_not_of(" \t", colon + 1) != std::string::npos) {
+        return line;
+    }
+    return line.substr(0, colon) + ";";
+}
+
 HeaderList BuildHeaderList(const ExchangeRequest& request) {
     std::vector<std::string> lines;
     if (!BlockHasLine(request.headerLines, "Host:")) lines.push_back(request.target->hostLine);
     for (const std::string& line : request.headerLines) {
-        if (!line.empty()) lines.push_back(line);
+        if (!line.empty()) lines.push_back(AsSentByLibcurl(line));
     }
     // "Name:" with nothing after it keeps libcurl from adding its own line of that name: its
     // default Accept would repeat the block's, Expect: 100-continue is not ours, and a POST's

@@ -13,6 +13,7 @@
 #include "web/redirect.h"
 #include "web/requestheaders.h"
 #include "web/requesttarget.h"
+#include "web/url.h"
 
 namespace lq {
 
@@ -54,15 +55,18 @@ WebResponse WebExchange(const WebRequest& request, std::stop_token stop) {
     const std::string callerHeaders(BeforeZero(request.headerText));
     const std::string agent = ChooseAgent(callerHeaders);
 
-    // Up to here nothing of the caller's is completed: an address that cannot be sent as the
-    // program splits it ends the call with an empty result.
-    std::optional<RequestTarget> target = MakeRequestTarget(address);
-    if (!target) {
+    // Up to here nothing of the caller's is completed: an address whose host or path holds a
+    // line break would forge header lines, and is refused before anything else happens.
+    if (AddressForgesLines(address)) {
         response.refused = true;
         response.outcome.failure = WebFailure::kOther;
-        response.outcome.reason = "the address cannot be sent as written";
+        response.outcome.reason = "the address holds a line break or zero byte";
         return response;
     }
+    // Any other address libcurl would read differently from the program's own cuts (a host
+    // holding "?", "@" or "#", no host, a port outside 1-65535) fails as a send to an
+    // unreachable host does: the block is completed and the cookies merged, nothing arrives.
+    std::optional<RequestTarget> target = MakeRequestTarget(address);
 
     response.headerText =
         CompleteHeaderBlock(callerHeaders, address,
@@ -79,9 +83,16 @@ WebResponse WebExchange(const WebRequest& request, std::stop_token stop) {
     const Bytes* hopBody = method != 0 ? &response.postBytes : nullptr;
     const std::string hopProxy(BeforeZero(request.proxy));
     const std::vector<std::string> headerLines = SplitText(response.headerText, "\r\n");
+    // The proxy is named for the http scheme only when the address is http, and for every
+    // scheme when it is secure: an http address redirected to https goes there directly.
+    const bool proxyForEveryScheme = IsSecureAddress(address);
     ExchangeResult result;
     bool outOfTime = false;
-    for (long hops = 0;; ++hops) {
+    if (!target) {
+        result.outcome.failure = WebFailure::kOther;
+        result.outcome.reason = "the address's host or port cannot be used as written";
+    }
+    for (long hops = 0; target; ++hops) {
         ExchangeRequest exchange;
         exchange.target = &*target;
         exchange.address = hopAddress;
@@ -90,7 +101,8 @@ WebResponse WebExchange(const WebRequest& request, std::stop_token stop) {
         exchange.headerLines = headerLines;
         exchange.agent = agent;
         exchange.sharedCookies = !cookiesSupplied;
-        exchange.proxy = hopProxy;
+        exchange.proxy =
+            proxyForEveryScheme || !IsSecureAddress(hopAddress) ? hopProxy : std::string_view();
         exchange.mayFollowRedirect = !request.noRedirect && hops < limits.maxRedirects;
         // The time limit covers the whole call: each hop gets what the earlier ones left.
         WebLimits hopLimits = limits;
