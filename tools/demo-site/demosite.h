@@ -22,6 +22,9 @@ struct DemoSiteOptions {
     std::chrono::milliseconds delay{0};  // added to every response
     bool logRequests = false;            // one line per request on stderr
     int keepAliveSeconds = 2;            // an idle kept-alive connection is closed after this
+    // Both set: https with this certificate and key (PEM files), as https://localhost:PORT.
+    std::string tlsCertFile;
+    std::string tlsKeyFile;
 };
 
 struct DemoSiteStats {
@@ -38,14 +41,14 @@ public:
     DemoSite& operator=(const DemoSite&) = delete;
 
     // Binds 127.0.0.1 and starts serving on a thread of its own; false when the port cannot be
-    // bound. Connections made after Start returns are accepted.
+    // bound or the TLS certificate not loaded. Connections made after Start returns are accepted.
     bool Start();
     // Stops accepting, waits for the requests in hand (a kept-alive idle connection may hold
     // this up to keepAliveSeconds) and joins the serving thread.
     void Stop();
 
     int Port() const { return port_; }
-    std::string BaseAddress() const;  // "http://127.0.0.1:PORT"
+    std::string BaseAddress() const;  // "http://127.0.0.1:PORT" or "https://localhost:PORT"
     DemoSiteStats Stats() const;
 
 private:
