@@ -27,12 +27,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string LastField(const std::string& line) { return line.substr(line.rfind('\t') + 1); }
 
-demosite::DemoSiteOptions TlsOptions(const test::TestCertificates& certs) {
+demosite::DemoSiteTls TlsOf(const test::TestCertificates& certs) {
     const test::TlsIdentity identity = certs.Identity(test::ServerCert::kGood);
-    demosite::DemoSiteOptions options;
-    options.tlsCertFile = identity.certFile;
-    options.tlsKeyFile = identity.keyFile;
-    return options;
+    return {identity.certFile, identity.keyFile};
 }
 
 class HttpsCli : public ::testing::Test {
@@ -64,7 +61,7 @@ protected:
     }
 
     test::TestCertificates certs_;
-    demosite::DemoSite site_{TlsOptions(certs_)};
+    demosite::DemoSite site_{{}, TlsOf(certs_)};
 };
 
 TEST_F(HttpsCli, SearchReadsEveryPageOverOneTlsConnection) {

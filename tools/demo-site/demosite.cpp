@@ -44,12 +44,11 @@ int PageNumber(const httplib::Request& request) {
     return std::stoi(text);
 }
 
-std::unique_ptr<httplib::Server> MakeServer(const DemoSiteOptions& options) {
-    if (options.tlsCertFile.empty() || options.tlsKeyFile.empty()) {
-        return std::make_unique<httplib::Server>();
-    }
-    return std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(),
-                                                options.tlsKeyFile.c_str());
+bool UsesTls(const DemoSiteTls& tls) { return !tls.certFile.empty() && !tls.keyFile.empty(); }
+
+std::unique_ptr<httplib::Server> MakeServer(const DemoSiteTls& tls) {
+    if (!UsesTls(tls)) return std::make_unique<httplib::Server>();
+    return std::make_unique<httplib::SSLServer>(tls.certFile.c_str(), tls.keyFile.c_str());
 }
 
 }  // namespace
@@ -59,8 +58,8 @@ std::string StatsText(const DemoSiteStats& stats) {
            std::to_string(stats.connections) + "\n";
 }
 
-DemoSite::DemoSite(DemoSiteOptions options)
-    : options_(std::move(options)), server_(MakeServer(options_)) {
+DemoSite::DemoSite(DemoSiteOptions options, DemoSiteTls tls)
+    : options_(options), tls_(std::move(tls)), server_(MakeServer(tls_)) {
     // httplib takes ownership of the queue it is handed (it keeps it in a unique_ptr).
     server_->new_task_queue = [this] {
         return std::make_unique<CountingTaskQueue>(connections_, kServingThreads).release();
@@ -166,8 +165,7 @@ void DemoSite::Stop() {
 }
 
 std::string DemoSite::BaseAddress() const {
-    const bool tls = !options_.tlsCertFile.empty() && !options_.tlsKeyFile.empty();
-    return (tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port_);
+    return (UsesTls(tls_) ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port_);
 }
 
 DemoSiteStats DemoSite::Stats() const { return {requests_.load(), connections_.load()}; }

@@ -22,9 +22,13 @@ struct DemoSiteOptions {
     std::chrono::milliseconds delay{0};  // added to every response
     bool logRequests = false;            // one line per request on stderr
     int keepAliveSeconds = 2;            // an idle kept-alive connection is closed after this
-    // Both set: https with this certificate and key (PEM files), as https://localhost:PORT.
-    std::string tlsCertFile;
-    std::string tlsKeyFile;
+};
+
+// Both set: the site speaks https with this certificate and key (PEM files) and calls itself
+// https://localhost:PORT; neither: plain http.
+struct DemoSiteTls {
+    std::string certFile;
+    std::string keyFile;
 };
 
 struct DemoSiteStats {
@@ -35,7 +39,7 @@ std::string StatsText(const DemoSiteStats& stats);  // "requests N\nconnections 
 
 class DemoSite {
 public:
-    explicit DemoSite(DemoSiteOptions options = {});
+    explicit DemoSite(DemoSiteOptions options = {}, DemoSiteTls tls = {});
     ~DemoSite();  // Stop
     DemoSite(const DemoSite&) = delete;
     DemoSite& operator=(const DemoSite&) = delete;
@@ -56,6 +60,7 @@ private:
     void Delay();
 
     DemoSiteOptions options_;
+    DemoSiteTls tls_;
     std::unique_ptr<httplib::Server> server_;
     std::thread serving_;
     int port_ = 0;
