@@ -115,6 +115,8 @@ TEST_F(TlsExchange, RedirectsBetweenHttpAndHttpsAreFollowed) {
     // An http site that moved to https: the name in the certificate is checked for the new host.
     const WebResponse up = Get(upgrading.Address("/old"));
     EXPECT_EQ(Text(up.body), "over tls");
+    EXPECT_EQ(up.outcome.failure, WebFailure::kNone);
+    EXPECT_EQ(up.outcome.status, 200);
     ASSERT_EQ(secure.Requests().size(), 1u);
     EXPECT_THAT(secure.Requests()[0],
                 HasSubstr("\r\nHost: localhost:" + std::to_string(secure.Port()) + "\r\n"));
@@ -122,6 +124,7 @@ TEST_F(TlsExchange, RedirectsBetweenHttpAndHttpsAreFollowed) {
     // Leaving https for http is followed as well, as browsers do; the final body is plain http's.
     const WebResponse down = Get(downgrading.Address("/secure"));
     EXPECT_EQ(Text(down.body), "over plain http");
+    EXPECT_EQ(down.outcome.status, 200);
     EXPECT_EQ(plain.Requests().size(), 1u);
 }
 
@@ -182,7 +185,6 @@ TEST_F(TlsRefusedCertificate, GivesAnEmptyBodyAndSendsNoRequest) {
 }
 
 TEST_F(TlsRefusedCertificate, IsReportedAsATlsFailureWithLibcurlsReason) {
-    GTEST_SKIP() << "waits for the exchange outcome";
     for (const RefusedCase& c : kRefused) {
         SCOPED_TRACE(c.name);
         TlsRawServer server(Identity(c.cert), [](const std::string&) { return Ok("never sent"); });
@@ -195,24 +197,33 @@ TEST_F(TlsRefusedCertificate, IsReportedAsATlsFailureWithLibcurlsReason) {
 }
 
 TEST_F(TlsExchange, AServerThatStallsTheHandshakeEndsByTheLimits) {
-    WebLimits limits;
-    limits.connectTimeoutMs = 300;
-    limits.stallTimeoutMs = 300;
-    limits.totalTimeoutMs = 2000;
-    SetWebLimits(limits);
-    TlsRawServer server(
-        Identity(), [](const std::string&) { return Ok("never sent"); },
-        TlsRawServer::Handshake::kStall);
+    // The handshake is part of connecting, so the connect limit ends it; with a longer connect
+    // limit the stall limit does.
+    const struct {
+        long connectMs;
+        long stallMs;
+        const char* reason;
+    } cases[] = {
+        {300, 5000, "SSL connection timeout"},
+        {5000, 300, "no data received for 300 milliseconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        WebLimits limits;
+        limits.connectTimeoutMs = c.connectMs;
+        limits.stallTimeoutMs = c.stallMs;
+        SetWebLimits(limits);
+        TlsRawServer server(
+            Identity(), [](const std::string&) { return Ok("never sent"); },
+            TlsRawServer::Handshake::kStall);
 
-    const WebResponse response = Get(server.Address("/s/?kw=x"));
+        const WebResponse response = Get(server.Address("/s/?kw=x"));
 
-    EXPECT_TRUE(response.body.empty());
-    EXPECT_EQ(server.Accepts(), 1);
-    EXPECT_TRUE(server.Requests().empty());
-    if (response.outcome.failure == WebFailure::kNone && response.outcome.reason.empty()) {
-        GTEST_SKIP() << "waits for the exchange outcome";
+        EXPECT_TRUE(response.body.empty());
+        EXPECT_TRUE(server.Requests().empty());
+        EXPECT_EQ(response.outcome.failure, WebFailure::kTimedOut);
+        EXPECT_EQ(response.outcome.reason, c.reason);
     }
-    EXPECT_EQ(response.outcome.failure, WebFailure::kTimedOut);
 }
 
 TEST_F(TlsExchange, CookiesSetOverHttpsComeBackOnTheNextHttpsRequest) {
