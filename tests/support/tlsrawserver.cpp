@@ -8,9 +8,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -187,9 +190,22 @@ void TlsRawServer::AcceptLoop() {
 }
 
 void TlsRawServer::Serve(int fd) {
+    // OpenSSL writes to the socket without MSG_NOSIGNAL: a client that has gone (one that refused
+    // the certificate) would kill the test process with SIGPIPE. Blocked in this thread, the
+    // write just fails.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Link link(fd, context_.get(), stopping_);
     if (handshake_ == Handshake::kStall) {
-        while (!stopping_) WaitFor(fd, 0);  // holds the connection open, silent
+        // Takes in what the client sends (its hello) and never answers, until the client gives up.
+        char ignored[1024];
+        while (!stopping_) {
+            if (!WaitFor(fd, POLLIN)) continue;
+            const ssize_t got = ::recv(fd, ignored, sizeof ignored, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return;
+        }
         return;
     }
     if (!link.Handshake()) return;  // the client refused the certificate, say

@@ -2,6 +2,8 @@
 // served over TLS with a certificate from the test CA. The child trusts that CA through
 // CURL_CA_BUNDLE, which adds it to the system's CAs.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <sstream>
 #include <string>
@@ -35,7 +37,18 @@ demosite::DemoSiteTls TlsOf(const test::TestCertificates& certs) {
 class HttpsCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(site_.Start());
+        // The site's threads, made in Start, inherit this thread's signal mask: with SIGPIPE
+        // blocked, an https write to a client that refused the certificate fails instead of
+        // ending the test process (OpenSSL writes without MSG_NOSIGNAL). The child processes
+        // are started with the usual mask again.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &pipe, &before);
+        const bool started = site_.Start();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        ASSERT_TRUE(started);
         ASSERT_EQ(Base(), "https://localhost:" + std::to_string(site_.Port()));
     }
 

@@ -227,16 +227,21 @@ TEST_F(TlsExchange, AServerThatStallsTheHandshakeEndsByTheLimits) {
 }
 
 TEST_F(TlsExchange, CookiesSetOverHttpsComeBackOnTheNextHttpsRequest) {
+    // The cookie store lives as long as the process: a path of this server's own keeps the
+    // cookie away from every other test.
     TlsRawServer server(Identity(), [](const std::string& request) {
-        return request.starts_with("GET /cookies/set ")
-                   ? Ok("set", "Set-Cookie: tls_sid=s3cr3t; Path=/cookies; Secure; HttpOnly\r\n")
-                   : Ok("read");
+        const std::string target = request.substr(4, request.find(' ', 4) - 4);  // after "GET "
+        const std::string folder = target.substr(0, target.rfind('/'));
+        return target.ends_with("/set") ? Ok("set", "Set-Cookie: tls_sid=s3cr3t; Path=" + folder +
+                                                        "; Secure; HttpOnly\r\n")
+                                        : Ok("read");
     });
+    const std::string folder = "/cookies" + std::to_string(server.Port());
 
     std::string received;
-    WebAccess(server.Address("/cookies/set", "localhost"), 0, {}, nullptr, &received);
+    WebAccess(server.Address(folder + "/set", "localhost"), 0, {}, nullptr, &received);
     EXPECT_EQ(received, "tls_sid=s3cr3t");
-    EXPECT_EQ(Text(WebAccess(server.Address("/cookies/read", "localhost"))), "read");
+    EXPECT_EQ(Text(WebAccess(server.Address(folder + "/read", "localhost"))), "read");
 
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
