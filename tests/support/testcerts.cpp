@@ -54,7 +54,7 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(extension);
 }
 
-struct CertSpec {
+struct CertShape {
     std::string commonName;
     const char* altNames = nullptr;  // null: a CA
     long validFrom = -kDay;          // seconds from now
@@ -62,35 +62,35 @@ struct CertSpec {
 };
 
 // A certificate for key, signed by issuerKey as issuer (itself when issuer is null).
-Cert MakeCert(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey) {
+Cert MakeCert(const CertShape& shape, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey) {
     Cert cert(X509_new());
     Check(cert != nullptr, "no certificate");
     X509_set_version(cert.get(), 2);
     std::uint32_t serial = 0;
     Check(RAND_bytes(reinterpret_cast<unsigned char*>(&serial), sizeof serial) == 1, "no serial");
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), static_cast<long>(serial >> 1) + 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), spec.validFrom);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), spec.validTo);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), shape.validFrom);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), shape.validTo);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("Lumaquest tests"), -1, -1,
                                0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(spec.commonName.c_str()), -1,
+                               reinterpret_cast<const unsigned char*>(shape.commonName.c_str()), -1,
                                -1, 0);
     X509* signer = issuer != nullptr ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     X509_set_pubkey(cert.get(), key);
     AddExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
     AddExtension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
-    if (spec.altNames == nullptr) {
+    if (shape.altNames == nullptr) {
         AddExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE");
         AddExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
     } else {
         AddExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
         AddExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature");
         AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-        AddExtension(cert.get(), signer, NID_subject_alt_name, spec.altNames);
+        AddExtension(cert.get(), signer, NID_subject_alt_name, shape.altNames);
     }
     Check(X509_sign(cert.get(), issuerKey, EVP_sha256()) > 0, "signing failed");
     return cert;
@@ -143,7 +143,7 @@ TestCertificates::TestCertificates() {
 
     struct Made {
         ServerCert cert;
-        CertSpec spec;
+        CertShape shape;
         X509* issuer;
         EVP_PKEY* issuerKey;
     };
@@ -160,7 +160,7 @@ TestCertificates::TestCertificates() {
     for (const Made& one : made) {
         const Key key = NewKey();
         EVP_PKEY* signingKey = one.issuerKey != nullptr ? one.issuerKey : key.get();
-        const Cert cert = MakeCert(one.spec, key.get(), one.issuer, signingKey);
+        const Cert cert = MakeCert(one.shape, key.get(), one.issuer, signingKey);
         const TlsIdentity identity = Identity(one.cert);
         WritePem(identity.certFile, cert.get(), nullptr);
         WritePem(identity.keyFile, nullptr, key.get());
