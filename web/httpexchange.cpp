@@ -10,6 +10,7 @@
 #include "web/curlfailure.h"
 #include "web/redirect.h"
 #include "web/threadtransfer.h"
+#include "web/tlstrust.h"
 #include "web/websession.h"
 
 namespace lq {
@@ -172,6 +173,7 @@ void SetRequestOptions(CURL* easy, const ExchangeRequest& request, const WebLimi
     curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    ApplyTlsTrust(easy);
     // An empty proxy and no-proxy list: the environment's proxy settings are not used behind the
     // caller's back, and a given proxy has no bypass list.
     const std::string proxy(request.proxy);
