@@ -40,7 +40,8 @@ public:
     // The UTF-8 body served for a request target (path and query exactly as sent).
     void Serve(const std::string& target, std::string body,
                std::string contentType = "text/html; charset=utf-8");
-    // Holds the response to target back this long (released early when the site closes).
+    // Holds the response to target back this long from its arrival (released early when the
+    // site closes). A later call changes the hold of responses already held: 0 releases them.
     void Delay(const std::string& target, std::chrono::milliseconds delay);
 
     std::vector<std::string> Requests() const;  // targets in arrival order
