@@ -7,7 +7,10 @@
 //       included) for N ms (2000) while the hot list and notice are fetched
 //   lumaquest-stall-probe open --site BASE [--news-site BASE] --address ADDRESS [--watch-ms N]
 //       a double-click on a row holding ADDRESS (a go address), watched for N ms from just
-//       before the double-click; the start-up has had 500 ms to settle before
+//       before the double-click; the start-up has had 500 ms to settle and the row to be
+//       painted before
+//   lumaquest-stall-probe idle --site BASE [--news-site BASE] [--watch-ms N]
+//       nothing at all after the same 500 ms: the floor the machine's own scheduling sets
 //   lumaquest-stall-probe search --site BASE [--news-site BASE] --keyword KEYWORD [--untick]
 //       a run for KEYWORD with the speed option ticked (or not), watched from just before the
 //       click until 200 ms after the run has ended
@@ -53,7 +56,7 @@ struct Options {
 
 int Usage() {
     std::fputs(
-        "usage: lumaquest-stall-probe startup|open|search --site BASE [--news-site BASE]\n"
+        "usage: lumaquest-stall-probe startup|open|idle|search --site BASE [--news-site BASE]\n"
         "       [--address ADDRESS] [--keyword KEYWORD] [--untick] [--watch-ms N]\n",
         stderr);
     return 2;
@@ -85,7 +88,7 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
             return std::nullopt;
         }
     }
-    const bool known = options.scenario == "startup" ||
+    const bool known = options.scenario == "startup" || options.scenario == "idle" ||
                        (options.scenario == "open" && !options.address.empty()) ||
                        (options.scenario == "search" && !options.keyword.empty());
     if (!known || !options.site || options.watchMs <= 0) return std::nullopt;
@@ -181,15 +184,22 @@ int main(int argc, char* argv[]) {
         };
         if (options.scenario == "startup") {
             QTimer::singleShot(options.watchMs, &window, finish);
-        } else if (options.scenario == "open") {
+        } else if (options.scenario == "idle") {
             QTimer::singleShot(kSettleMs, &window, [&] {
+                probe.Reset();
+                QTimer::singleShot(options.watchMs, &window, finish);
+            });
+        } else if (options.scenario == "open") {
+            QTimer::singleShot(kSettleMs / 2, &window, [&] {
                 lq::ResultsModel& rows = window.Results();
                 const int row = rows.AppendRow();
                 rows.SetCellText(row, 1, QStringLiteral("stall probe"));
                 rows.SetCellText(row, kAddressColumn, QString::fromStdString(options.address));
                 rows.Publish();
+            });
+            QTimer::singleShot(kSettleMs, &window, [&] {
                 probe.Reset();
-                DoubleClickRow(window, row);
+                DoubleClickRow(window, 0);
                 QTimer::singleShot(options.watchMs, &window, finish);
             });
         } else {
