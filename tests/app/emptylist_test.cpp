@@ -5,14 +5,20 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <atomic>
 #include <thread>
 
 #include "app/emptylistline.h"
 #include "app/emptylisttext.h"
 #include "app/resultsmodel.h"
+#include "search/settings.h"
+#include "search/sharesite.h"
 #include "tests/app/windowtesting.h"
+#include "tests/support/fixturesite.h"
 #include "text/codepage.h"
 
 namespace lq::test {
@@ -195,6 +201,71 @@ TEST_F(EmptyListLineOverTheList, RowsArrivingLaterTakeTheLineAway) {
     // And a line is never shown over rows.
     window.ShowEmptyListText(QStringLiteral("x"));
     EXPECT_TRUE(window.EmptyListShownText().isEmpty());
+}
+
+// Real runs against the fixture site: the run's own outcome reaches the line.
+class EmptyListAfterARealRun : public EmptyListLineOverTheList {
+protected:
+    void Search(const std::string& keyword) {
+        window.SetKeywordText(Qs(keyword));
+        QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForRunsToEnd(window));
+        window.Results().Publish();
+    }
+
+    // The request target of a result page, as the run asks for it.
+    static std::string PageTarget(const std::string& keyword, int page) {
+        return SearchAddressStem(Utf8ToGbk(keyword))
+                   .substr(CurrentSettings().shareSiteBase.size()) +
+               std::to_string(page);
+    }
+};
+
+TEST_F(EmptyListAfterARealRun, A503FirstPageSaysTheStatus) {
+    SharedSite().ServeStatus(PageTarget("down503", 1), 503, "<html>Service Unavailable</html>");
+    Search("down503");
+    EXPECT_EQ(window.EmptyListShownText(),
+              Qs("网站返回错误 HTTP 503：" + SharedSite().Base() + PageTarget("down503", 1)));
+    ExpectListAndWindowUntouched();
+}
+
+TEST_F(EmptyListAfterARealRun, NoHitsSaysNothingWasFoundForTheKeyword) {
+    Search("无此资源#p0");  // the site answers with a page without hits
+    EXPECT_EQ(window.EmptyListShownText(), QStringLiteral("没有找到与“无此资源#p0”有关的结果"));
+    ExpectListAndWindowUntouched();
+
+    // The next run clears the line with the list, and one with rows shows none.
+    Search("电影#p1");
+    EXPECT_GT(window.Results().RowCount(), 0);
+    EXPECT_TRUE(window.EmptyListShownText().isEmpty());
+}
+
+TEST_F(EmptyListAfterARealRun, ARefusedConnectionSaysTheSiteCannotBeReached) {
+    std::string closedBase;
+    {
+        FixtureSite gone;  // bound, then closed again: connections to its port are refused
+        closedBase = gone.Base();
+    }
+    // Only for this run; no thread reads the settings while they change.
+    struct PointBackAtTheSharedSite {
+        ~PointBackAtTheSharedSite() { OverrideSites(SharedSite().Base(), std::nullopt); }
+    } pointBack;
+    OverrideSites(closedBase, std::nullopt);
+    const std::string address = SearchAddressStem(Utf8ToGbk("电影")) + "1";
+    Search("电影");
+    EXPECT_EQ(window.EmptyListShownText(),
+              Qs("无法访问网站 " + GbkToUtf8(address) + "：连接被拒绝"));
+    ExpectListAndWindowUntouched();
+}
+
+TEST_F(EmptyListAfterARealRun, ARunThatFailsOnPage2KeepsPage1sRowsAndSaysNothing) {
+    // Page 2 announces a body and drops the connection before sending a byte of it.
+    SharedSite().ServeCut(PageTarget("断线#p3", 2), "", 4096);
+    Search("断线#p3");
+    EXPECT_EQ(window.Results().RowCount(), 20);
+    EXPECT_EQ(window.Results().rowCount(), 20);
+    EXPECT_TRUE(window.EmptyListShownText().isEmpty());
+    EXPECT_FALSE(line->isVisible());
 }
 
 }  // namespace
