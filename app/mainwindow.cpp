@@ -212,7 +212,7 @@ void MainWindow::StartUp() {
     // result is applied on the GUI thread through the gate, and nothing at all once the window
     // is going.
     startUpEnded_ = false;
-    runs_->StartTask([this](std::stop_token stop) {
+    runs_->StartTask([this](const std::stop_token& stop) {
         // Posted, not carried out through the gate: it must arrive even after a failure, and a
         // window that is gone drops it with its other posted events.
         struct TellEnd {
@@ -368,7 +368,7 @@ void MainWindow::OpenSelectedResult() {
     // opens nothing. Stop requests are made and read on this thread, so there is no gap between
     // the check below and the opening.
     opening_.request_stop();
-    opening_ = runs_->StartTask([this, address](std::stop_token stop) {
+    opening_ = runs_->StartTask([this, address](const std::stop_token& stop) {
         // A go address costs a request; only a web address comes back.
         const std::string target = ResolveForOpening(address, stop);
         if (target.empty() || !IsWebAddress(target) || stop.stop_requested()) return;
