@@ -173,6 +173,23 @@ void SearchRuns::StartSearch() {
     runs_.push_back(Run{std::move(finished), std::move(thread)});
 }
 
+std::stop_source SearchRuns::StartTask(std::function<void(std::stop_token)> work) {
+    std::lock_guard lock(runsMutex_);
+    ReapFinished();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread([work = std::move(work), finished](std::stop_token stop) {
+        try {
+            work(std::move(stop));
+        } catch (...) {
+            // As with a run: a task that fails ends quietly; the front end shows what it has.
+        }
+        finished->store(true, std::memory_order_release);
+    });
+    std::stop_source source = thread.get_stop_source();
+    runs_.push_back(Run{std::move(finished), std::move(thread)});
+    return source;
+}
+
 void SearchRuns::ReapFinished() {
     // Only runs that have set their flag are removed; the join in the jthread's destructor
     // then waits for nothing but the thread's return.
