@@ -28,6 +28,7 @@
 #include "search/hotlist.h"
 #include "search/openresult.h"
 #include "search/searchrun.h"
+#include "search/searchview.h"
 #include "search/settings.h"
 
 namespace lq {

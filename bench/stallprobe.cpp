@@ -42,7 +42,6 @@ namespace {
 constexpr int kTickMs = 2;
 constexpr int kSettleMs = 500;
 constexpr int kAfterRunMs = 200;
-constexpr int kAddressColumn = 4;
 
 struct Options {
     std::string scenario;

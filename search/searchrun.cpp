@@ -53,8 +53,6 @@ private:
     SearchLock& lock_;
 };
 
-enum Column { kSequence = 0, kName = 1, kSize = 2, kDownloads = 3, kAddress = 4 };
-
 }  // namespace
 
 void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
@@ -137,9 +135,9 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
             ++outcome.rows;
             if (stopped()) return;
             const std::string sequence = std::to_string(view.RowCount());
-            const std::string_view cells[] = {sequence, hit.resourceName, hit.fileSize,
-                                              hit.downloadCount, address};
-            for (int column = kSequence; column <= kAddress; ++column) {
+            const std::string_view cells[kResultColumns] = {
+                sequence, hit.resourceName, hit.fileSize, hit.downloadCount, address};
+            for (int column = kSequenceColumn; column <= kAddressColumn; ++column) {
                 if (stopped()) return;
                 view.SetCellText(row, column, cells[column]);
             }
