@@ -27,21 +27,6 @@ void MakeNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NON
 
 }  // namespace
 
-TestSocket::TestSocket(std::uintptr_t handle) : handle_(handle) {}
-
-TestSocket::~TestSocket() { Close(); }
-
-TestSocket::TestSocket(TestSocket&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)) {}
-
-TestSocket& TestSocket::operator=(TestSocket&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, kNone);
-    }
-    return *this;
-}
-
 TestSocket TestSocket::ListenOnLoopback(int backlog) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) throw std::runtime_error("test server: no socket");
@@ -71,8 +56,6 @@ TestSocket TestSocket::Accept() const {
     MakeNonBlocking(fd);
     return TestSocket(static_cast<std::uintptr_t>(fd));
 }
-
-bool TestSocket::Valid() const { return handle_ != kNone; }
 
 bool TestSocket::WaitReadable(std::chrono::milliseconds wait) const {
     return Valid() && WaitFor(Fd(handle_), POLLIN, wait);

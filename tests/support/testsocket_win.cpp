@@ -38,21 +38,6 @@ std::ptrdiff_t Failure() {
 
 }  // namespace
 
-TestSocket::TestSocket(std::uintptr_t handle) : handle_(handle) {}
-
-TestSocket::~TestSocket() { Close(); }
-
-TestSocket::TestSocket(TestSocket&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)) {}
-
-TestSocket& TestSocket::operator=(TestSocket&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, kNone);
-    }
-    return *this;
-}
-
 TestSocket TestSocket::ListenOnLoopback(int backlog) {
     StartWinsock();
     const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -87,8 +72,6 @@ TestSocket TestSocket::Accept() const {
     MakeNonBlocking(socket);
     return TestSocket(static_cast<std::uintptr_t>(socket));
 }
-
-bool TestSocket::Valid() const { return handle_ != kNone; }
 
 bool TestSocket::WaitReadable(std::chrono::milliseconds wait) const {
     return Valid() && WaitFor(Native(handle_), POLLRDNORM, wait);
