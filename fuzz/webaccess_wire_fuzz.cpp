@@ -4,21 +4,14 @@
 // Properties: the call ends, the body stays within its cap, the response headers are either a
 // whole block under 5000 bytes with clean CR LF lines or the 5000 spaces of an undelivered
 // block, and the received cookies are those of the delivered block's Set-Cookie lines.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "fuzz/fuzzsupport.h"
+#include "tests/support/tcptestserver.h"
 #include "text/gbktext.h"
 #include "web/cookies.h"
 #include "web/requestheaders.h"
@@ -30,81 +23,35 @@ using lq::fuzz::Require;
 
 constexpr std::size_t kBodyCap = 64 * 1024;
 
-// The listener: one thread, one connection at a time, each answered with the current reply.
+// The listener: every connection reads its request whole (closing with unread bytes would reset
+// the connection and could drop the reply), is answered with the current reply and closed.
 class ReplyServer {
 public:
-    ReplyServer() {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listenFd_, 64);
-        socklen_t length = sizeof address;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        // The process ends with the fuzzer; the thread is never joined.
-        std::thread([this] { Serve(); }).detach();
-    }
-
-    int Port() const { return port_; }
+    int Port() const { return server_.Port(); }
     void SetReply(std::string reply) {
         std::lock_guard lock(mutex_);
         reply_ = std::move(reply);
     }
 
 private:
-    void Serve() {
-        for (;;) {
-            const int fd = ::accept(listenFd_, nullptr, nullptr);
-            if (fd < 0) continue;
-            timeval timeout{1, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-            std::string request;
-            char chunk[4096];
-            // The request whole, its body included: closing with unread bytes would reset the
-            // connection and could drop the reply.
-            while (!RequestComplete(request)) {
-                const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-                if (got <= 0) break;
-                request.append(chunk, static_cast<std::size_t>(got));
-            }
-            std::string reply;
-            {
-                std::lock_guard lock(mutex_);
-                reply = reply_;
-            }
-            std::size_t sent = 0;
-            while (sent < reply.size()) {
-                const ssize_t put =
-                    ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-                if (put <= 0) break;
-                sent += static_cast<std::size_t>(put);
-            }
-            ::close(fd);
+    void Answer(lq::test::TcpTestServer::Connection& connection) {
+        if (!connection.ReadRequest()) return;
+        std::string reply;
+        {
+            std::lock_guard lock(mutex_);
+            reply = reply_;
         }
+        connection.Send(reply);
     }
 
-    static bool RequestComplete(const std::string& request) {
-        const std::size_t headEnd = request.find("\r\n\r\n");
-        if (headEnd == std::string::npos) return false;
-        const std::string head = lq::AsciiLower(request.substr(0, headEnd + 2));
-        const std::size_t at = head.find("\r\ncontent-length:");
-        const std::size_t length =
-            at == std::string::npos ? 0 : std::strtoul(head.c_str() + at + 17, nullptr, 10);
-        return request.size() >= headEnd + 4 + length;
-    }
-
-    int listenFd_ = -1;
-    int port_ = 0;
     std::mutex mutex_;
     std::string reply_;
+    lq::test::TcpTestServer server_{
+        [this](lq::test::TcpTestServer::Connection& connection) { Answer(connection); }};
 };
 
 ReplyServer& Server() {
+    // The process ends with the fuzzer; the server and its threads are never torn down.
     [[clang::no_destroy]] static ReplyServer server;
     return server;
 }

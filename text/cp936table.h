@@ -1,6 +1,6 @@
-// The code page 936 mapping, read once from iconv ("CP936", the C library's GBK with the euro
-// sign at 0x80) into lookup tables, so converting a page costs a table look-up per character
-// instead of an iconv call per run of characters.
+// The code page 936 mapping (GBK with the euro sign at 0x80), read once from the platform's
+// converter into lookup tables, so converting a page costs a table look-up per character
+// instead of a converter call per run of characters.
 #pragma once
 
 #include <cstdint>

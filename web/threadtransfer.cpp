@@ -1,17 +1,8 @@
-// One multi handle per thread and the easy handle of its latest request, made lazily and released
-// when the thread ends.
+// One multi handle per thread and the easy handle of its latest request. Where each thread keeps
+// its own (ForThisThread) is in threadtransfer_posix.cpp and threadtransfer_win.cpp.
 #include "web/threadtransfer.h"
 
-#include "web/websession.h"
-
 namespace lq {
-
-ThreadTransfer& ThreadTransfer::ForThisThread() {
-    // The session is made first so that it outlives every thread's handles.
-    WebSession::Instance();
-    thread_local ThreadTransfer transfer;
-    return transfer;
-}
 
 ThreadTransfer::ThreadTransfer() : multi_(curl_multi_init()) {
     if (multi_ != nullptr) {

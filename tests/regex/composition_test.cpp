@@ -19,6 +19,11 @@ TEST(ComposeCombiningSequences, ComposesSequencesAndKeepsLoneCharacters) {
         {"\xEF\xA4\xAC", "\xEF\xA4\xAC"},           // compatibility ideograph U+F92C stays
         {"\xE2\x84\xA6", "\xE2\x84\xA6"},           // ohm sign stays
         {"a\xCC\x88\xCC\x81", "\xC3\xA4\xCC\x81"},  // a + diaeresis + acute -> ä + acute
+        // a + acute + dot below: the marks are put in order, then a + dot below composes
+        {"a\xCC\x81\xCC\xA3", "\xE1\xBA\xA1\xCC\x81"},
+        {"\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},      // Hangul jamo L + V -> syllable 가
+        {"\xEF\xA4\xAC\xCC\x81", "\xE9\x83\x8E\xCC\x81"},  // U+F92C + acute: a sequence
+        {"x\xCC\x81", "x\xCC\x81"},                        // nothing to compose with
     };
     for (const Case& c : cases) EXPECT_EQ(ComposeCombiningSequences(c.utf8), c.expected) << c.utf8;
 }

@@ -8,8 +8,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "tests/support/tcptestserver.h"
 
 namespace lq::test {
 
@@ -29,36 +30,30 @@ public:
     using Handler = std::function<Answer(const std::string& request)>;
 
     explicit RawServer(Handler handler);
-    ~RawServer();
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
 
-    int Port() const { return port_; }
+    int Port() const { return server_.Port(); }
     // "http://127.0.0.1:<port>" followed by path.
-    std::string Address(std::string_view path) const;
+    std::string Address(std::string_view path) const { return server_.Address(path); }
     std::vector<std::string> Requests() const;
     std::string LastRequest() const;
-    int Accepts() const { return accepts_; }
+    int Accepts() const { return server_.Accepts(); }
 
     // A complete response with a Content-Length for body.
     static std::string Response(std::string_view statusLine, std::string_view headerLines,
-                                std::string_view body);
+                                std::string_view body) {
+        return TcpTestServer::Response(statusLine, headerLines, body);
+    }
 
 private:
-    void AcceptLoop();
-    void Serve(int fd);
-    bool SendAll(int fd, std::string_view bytes);
-    void Linger(int fd, Behaviour behaviour);
+    void Serve(TcpTestServer::Connection& connection);
+    static void Linger(TcpTestServer::Connection& connection, Behaviour behaviour);
 
     Handler handler_;
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> accepts_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
-    std::vector<std::thread> connections_;
-    std::thread acceptor_;
+    TcpTestServer server_;  // last: stopped and joined before the rest goes
 };
 
 }  // namespace lq::test

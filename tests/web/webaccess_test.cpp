@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "rawserver.h"
+#include "tests/support/scopedenvironment.h"
 
 namespace lq {
 namespace {
@@ -408,9 +409,11 @@ TEST_F(WebAccessTest, ProxiesAreTheCallersOnly) {
 
     // A proxy in the environment is not used behind the caller's back.
     RawServer server([](const std::string&) { return Ok("direct"); });
-    ::setenv("http_proxy", ("http://" + proxyText).c_str(), 1);
-    const Bytes direct = WebAccess(server.Address("/d"));
-    ::unsetenv("http_proxy");
+    Bytes direct;
+    {
+        const test::ScopedEnvironmentVariable inEnvironment("http_proxy", "http://" + proxyText);
+        direct = WebAccess(server.Address("/d"));
+    }
     EXPECT_EQ(Text(direct), "direct");
     EXPECT_EQ(proxy.Requests().size(), 1u);
 }

@@ -1,12 +1,12 @@
 #include "tools/demo-site/demosite.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <cstdio>
 #include <utility>
 
 #include "tools/demo-site/demopages.h"
+#include "tools/demo-site/listeneroptions.h"
 
 namespace lq::demosite {
 namespace {
@@ -64,12 +64,8 @@ DemoSite::DemoSite(DemoSiteOptions options, DemoSiteTls tls)
     server_->new_task_queue = [this] {
         return std::make_unique<CountingTaskQueue>(connections_, kServingThreads).release();
     };
-    // The library's default also sets SO_REUSEPORT, which would let a second site share a busy
-    // port unnoticed; address reuse alone lets a restarted site take its port back at once.
-    server_->set_socket_options([](socket_t socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    server_->set_socket_options(
+        [](socket_t socket) { SetListenerOptions(static_cast<std::uintptr_t>(socket)); });
     server_->set_keep_alive_timeout(options_.keepAliveSeconds);
     // The library closes a connection after 5 requests by default; real sites keep one open for
     // hundreds, and a whole search should be able to travel on one connection here too.

@@ -1,4 +1,4 @@
-// Composition of combining sequences with ICU's NFC normalizer, one sequence at a time.
+// Composition of combining sequences with ICU's NFC normalizer, one sequence at a time (Linux).
 #include "regex/composition.h"
 
 #include <unicode/normalizer2.h>

@@ -1,3 +1,4 @@
+// Child processes with posix_spawn and pipes (Linux).
 #include "tests/cli/childprocess.h"
 
 #include <fcntl.h>
