@@ -47,8 +47,15 @@ int PageNumber(const httplib::Request& request) {
 bool UsesTls(const DemoSiteTls& tls) { return !tls.certFile.empty() && !tls.keyFile.empty(); }
 
 std::unique_ptr<httplib::Server> MakeServer(const DemoSiteTls& tls) {
-    if (!UsesTls(tls)) return std::make_unique<httplib::Server>();
-    return std::make_unique<httplib::SSLServer>(tls.certFile.c_str(), tls.keyFile.c_str());
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    if (UsesTls(tls)) {
+        return std::make_unique<httplib::SSLServer>(tls.certFile.c_str(), tls.keyFile.c_str());
+    }
+#else
+    // The Windows build's httplib has no TLS; only the Linux TLS tests serve over https.
+    (void)tls;
+#endif
+    return std::make_unique<httplib::Server>();
 }
 
 }  // namespace
