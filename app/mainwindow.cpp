@@ -18,7 +18,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/controltable.h"
 #include "app/hotbuttongrid.h"
 #include "app/resultsmodel.h"
 #include "app/superbutton.h"
@@ -28,6 +27,7 @@
 #include "search/searchrun.h"
 #include "search/settings.h"
 #include "text/codepage.h"
+#include "ui/controltable.h"
 
 namespace lq {
 namespace {
