@@ -179,7 +179,12 @@ void Win32Window::BuildControls() {
     toolTips_ = CreateWindowExW(
         0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-    // The tab control lies under the controls of its pages.
+    // A later row lies over an earlier one where their boxes overlap (the about page's second
+    // question sits inside the first answer's box), and the tab control under its pages.
+    for (const ControlRow& row : MainWindowControls()) {
+        SetWindowPos(Control(row.name), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ApplyPageVisibility();
 }
