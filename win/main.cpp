@@ -35,6 +35,17 @@ std::vector<std::string> Arguments() {
     return arguments;
 }
 
+// A window program has no console of its own: started from a console, it writes its help and
+// its errors there; started from Wine or with redirected output, the handles it inherited stay.
+void UseParentConsole() {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::FILE* ignored = nullptr;
+    freopen_s(&ignored, "CONOUT$", "w", stdout);
+    freopen_s(&ignored, "CONOUT$", "w", stderr);
+}
+
 std::optional<std::string> AsGbk(const std::optional<std::string>& utf8) {
     if (!utf8) return std::nullopt;
     return lq::Utf8ToGbk(*utf8);
@@ -70,6 +81,7 @@ void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    UseParentConsole();
     const lq::CommandLine line = lq::ParseCommandLine(Arguments());
     if (!line.error.empty()) {
         std::fprintf(stderr, "lumaquest: %s (try --help)\n", line.error.c_str());

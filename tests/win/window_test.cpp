@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/runoutcome.h"
 #include "search/searchrun.h"
 #include "search/settings.h"
 #include "tests/support/fixturesite.h"
@@ -268,6 +269,50 @@ TEST(WinWindow, TheSearchButtonFillsTheListAndTheProgressBar) {
     EXPECT_EQ(range.iHigh, 3);
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 3);
     EXPECT_EQ(SharedSite().GoRequests(), 0);
+    EXPECT_EQ(window.EmptyListLine(), L"");
+}
+
+// The run tells its view how it ended, from its own thread; the call is carried out on this
+// thread while the run waits.
+void TellOutcomeFromARun(Win32Window& window, const RunOutcome& outcome) {
+    std::atomic<bool> told{false};
+    std::thread run([&window, &outcome, &told] {
+        window.View().ShowRunOutcome(outcome);
+        told = true;
+    });
+    EXPECT_TRUE(PumpUntil([&told] { return told.load(); }));
+    run.join();
+}
+
+TEST(WinWindow, AnEmptyListSaysWhyUntilTheNextRunClearsIt) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    SetWindowTextW(window.Control("编辑框1"), L"无此资源");
+    RunOutcome noHits;
+    noHits.end = RunEnd::kNoHits;
+    TellOutcomeFromARun(window, noHits);
+    EXPECT_NE(window.EmptyListLine().find(L"无此资源"), std::wstring::npos);
+    EXPECT_EQ(window.RowCount(), 0) << "drawn over the list, not a row";
+    EXPECT_EQ(SendMessageW(window.Control("超级列表框1"), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(window.PartText(0), L"") << "the status bar is left alone";
+
+    RunOutcome refused;
+    refused.end = RunEnd::kFailed;
+    refused.failedPage = 1;
+    refused.address = "http://127.0.0.1:9/s/?kw=x";
+    refused.web.failure = WebFailure::kConnectionRefused;
+    refused.web.reason = "Connection refused";
+    TellOutcomeFromARun(window, refused);
+    EXPECT_NE(window.EmptyListLine().find(L"127.0.0.1:9"), std::wstring::npos);
+
+    // The next run's clearing of the list removes the line; a list with rows says nothing.
+    Search(window, "abc#p1");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    EXPECT_GT(window.RowCount(), 0);
+    EXPECT_EQ(window.EmptyListLine(), L"");
+    RunOutcome listed;
+    listed.end = RunEnd::kRowsListed;
+    listed.rows = window.RowCount();
+    TellOutcomeFromARun(window, listed);
     EXPECT_EQ(window.EmptyListLine(), L"");
 }
 
