@@ -1,0 +1,33 @@
+# The Debian package's settings for CPack (scripts/package runs it): the files are what
+# `cmake --install` puts under /usr; dpkg-shlibdeps computes the libraries' dependencies.
+set(LUMAQUEST_PACKAGE_MAINTAINER "Lumaquest developers <lumaquest@example.net>" CACHE STRING
+    "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumaquest)
+set(CPACK_PACKAGE_VENDOR "Lumaquest developers")
+set(CPACK_PACKAGE_CONTACT "${LUMAQUEST_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find publicly shared cloud-storage files")
+set(CPACK_PACKAGE_DESCRIPTION
+"Lumaquest searches a share-search web site for files that people have shared
+publicly on cloud storage. Type a keyword and the results list fills in with
+each file's name, size and number of downloads while the site's result pages
+are read; a double-click opens the file's share page in the web browser. A
+second tab offers the site's hot searches as buttons. The window is in Chinese.
+
+The package also holds lumaquest-cli, which runs the same searches in a
+terminal and prints tab-separated lines or JSON for scripts.")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMAQUEST_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMAQUEST_OFFICIAL_SITE_ADDRESS}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's texts are Chinese: without a CJK font they show as boxes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
