@@ -3,10 +3,10 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "app/gbkstring.h"
 #include "app/mainwindow.h"
 #include "app/resultsmodel.h"
 #include "app/windowgate.h"
-#include "text/codepage.h"
 
 namespace lq {
 
@@ -37,9 +37,9 @@ void GuiSearchView::ClearRows() {
 }
 
 std::string GuiSearchView::ReadKeyword() {
-    QByteArray utf8;
-    OnGuiThread([this, &utf8] { utf8 = window_.KeywordText().toUtf8(); });
-    return Utf8ToGbk(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    QString keyword;
+    OnGuiThread([this, &keyword] { keyword = window_.KeywordText(); });
+    return ToGbk(keyword);
 }
 
 bool GuiSearchView::ReadSpeedOption() {
@@ -70,7 +70,7 @@ int GuiSearchView::RowCount() {
 
 void GuiSearchView::SetCellText(int row, int column, std::string_view gbkText) {
     // Converted on the run's thread: the GUI thread only stores the text.
-    const QString text = QString::fromStdString(GbkToUtf8(gbkText));
+    const QString text = FromGbk(gbkText);
     OnGuiThread([this, row, column, &text] { window_.Results().SetCellText(row, column, text); });
 }
 

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/gbkstring.h"
 #include "app/hotbuttongrid.h"
 #include "app/resultsmodel.h"
 #include "app/superbutton.h"
@@ -26,7 +27,6 @@
 #include "search/openresult.h"
 #include "search/searchrun.h"
 #include "search/settings.h"
-#include "text/codepage.h"
 #include "ui/controltable.h"
 
 namespace lq {
@@ -34,13 +34,6 @@ namespace {
 
 constexpr int kHotKeywordWaitMs = 10;
 constexpr int kFontPixelSize = 12;
-
-QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
-
-std::string ToGbk(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return Utf8ToGbk(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-}
 
 template <typename Widget>
 Widget* Named(const BuiltControls& controls, const char* utf8Name) {

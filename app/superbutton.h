@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QRect>
 #include <QString>
 
 namespace lq {
@@ -24,6 +26,12 @@ public:
 
     bool LinkLook() const { return linkLook_; }
     void SetLinkLook(bool link);
+
+    // The font the caption is painted in. A link shows an address, which a build may replace
+    // with a longer one, and must show it whole: its font gets smaller until the caption fits.
+    QFont CaptionFont() const;
+    // Where the caption is drawn: the button less a small margin at each side.
+    QRect CaptionBox() const;
 
     QSize sizeHint() const override;
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/bytes.h"
+
 namespace lq::fuzz {
 
 // Aborts with the property's description: libFuzzer then saves the input as a crash file.
@@ -40,9 +42,7 @@ inline std::vector<std::string> Pieces(std::string_view input, std::size_t count
 }
 
 // The text before its first zero byte, as every text of the program ends there.
-inline std::string_view BeforeZero(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
+using lq::BeforeZero;
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 inline bool IsValidUtf8(std::string_view text) {

@@ -29,10 +29,12 @@ bool MatchesAt(std::string_view text, std::size_t at, std::string_view needle, b
 }
 
 // 1-based position of needle at or after start, walking characters from start; -1 if none.
+// An empty needle is found at position 1 when a byte lies at or after start.
 int ModelFind(std::string_view text, std::string_view needle, int start, bool ignoreCase) {
     text = BeforeZero(text);
     needle = BeforeZero(needle);
     const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
+    if (needle.empty()) return from < text.size() ? 1 : -1;
     for (std::size_t at = from; at < text.size(); at += CharLength(text, at)) {
         if (MatchesAt(text, at, needle, ignoreCase)) return static_cast<int>(at) + 1;
     }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "text/utf8.h"
+
 namespace lq {
 
 namespace {
@@ -51,13 +53,6 @@ bool HasTopLevelAlternation(std::string_view pattern) {
     return false;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 }  // namespace
 
 std::string LiteralPrefix(std::string_view pattern, bool caseSensitive) {
@@ -83,7 +78,7 @@ std::string LiteralPrefix(std::string_view pattern, bool caseSensitive) {
             if (ch == '*' || ch == '?' || ch == '{') prefix.resize(prefix.size() - lastLength);
             break;
         } else {
-            const std::size_t length = Utf8Length(static_cast<unsigned char>(ch));
+            const std::size_t length = Utf8LeadLength(static_cast<unsigned char>(ch));
             if (at + length > pattern.size()) break;
             literal = pattern.substr(at, length);
             consumed = length;

@@ -7,6 +7,7 @@
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -17,8 +18,10 @@
 #include "regex/capturegroups.h"
 #include "regex/composition.h"
 #include "regex/literalprefix.h"
+#include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
+#include "text/utf8.h"
 
 namespace lq {
 
@@ -42,16 +45,7 @@ constexpr int kFailedStartsAllowed = 16;
 constexpr std::size_t kLongMatch = 4096;
 
 std::size_t Utf8CharLength(std::string_view utf8, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-        length = 4;
-    } else if (lead >= 0xE0) {
-        length = 3;
-    } else if (lead >= 0xC0) {
-        length = 2;
-    }
-    return std::min(length, utf8.size() - at);
+    return std::min(Utf8LeadLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
 }
 
 // Where a piece of the UTF-8 subject lies; begin == kNoOffset for a group that took no part.
@@ -119,10 +113,15 @@ struct RegexObject::State {
     // groupCount spans per match (groups 1..groupCount), made and filled when first read.
     std::vector<Span> groupSpans;
     std::vector<int> groupsFrom;  // per match: the program that filled its spans, -1 none
-    // GBK offsets are found by converting the subject up to a point; reads usually go
-    // forward, so the last point is kept and the next conversion starts from there.
-    mutable std::size_t gbkCursorUtf8 = 0;
-    mutable std::size_t gbkCursorOffset = 0;
+    // Positions are found in the GBK form of the subject, made when first needed. Reads
+    // usually go forward, so the walk to a match's start resumes where the last one stopped:
+    // a character's start in utf8Subject, the UTF-16 units before it, and a GBK character
+    // start at or after that many bytes.
+    mutable std::string gbkSubject;
+    mutable bool gbkSubjectMade = false;
+    mutable std::size_t cursorUtf8 = 0;
+    mutable std::size_t cursorUnits = 0;
+    mutable std::size_t cursorGbk = 0;
 
     void Reset();
     CompiledPattern& Compile(const std::string& utf8Pattern, bool caseSensitive, bool multiline);
@@ -131,7 +130,8 @@ struct RegexObject::State {
     int ProgramFor(int group);
     int FullProgram();
     bool Extract(std::size_t match, const GroupProgram& program, std::vector<Span>& spans) const;
-    int GbkOffset(std::size_t utf8Offset) const;
+    std::size_t SearchStart(std::size_t matchBegin) const;
+    int Position(std::size_t match, std::string_view gbkText) const;
     std::string ReadText(int i, int j, int* position);
     std::string_view Utf8Text(const Span& span) const {
         if (!span.Participated()) return {};
@@ -148,8 +148,11 @@ void RegexObject::State::Reset() {
     wholeMatches.clear();
     groupSpans.clear();
     groupsFrom.clear();
-    gbkCursorUtf8 = 0;
-    gbkCursorOffset = 0;
+    gbkSubject.clear();
+    gbkSubjectMade = false;
+    cursorUtf8 = 0;
+    cursorUnits = 0;
+    cursorGbk = 0;
 }
 
 CompiledPattern& RegexObject::State::Compile(const std::string& utf8Pattern, bool caseSensitive,
@@ -356,19 +359,40 @@ const Span& RegexObject::State::Group(std::size_t match, int group) {
     return groupSpans[base + static_cast<std::size_t>(group - 1)];
 }
 
-// The 0-based GBK byte offset of the character that starts at utf8Offset. Each character
-// converts on its own (to one or two GBK bytes, or one "?"), so the GBK length of the
-// converted prefix is exactly where that character stands in the GBK form of the subject.
-int RegexObject::State::GbkOffset(std::size_t utf8Offset) const {
-    if (utf8Offset < gbkCursorUtf8) {
-        gbkCursorUtf8 = 0;
-        gbkCursorOffset = 0;
+// Where the search for a returned text begins in the GBK subject: the first character that
+// starts at or after byte offset FirstIndex, the match's start counted in UTF-16 units. Every
+// character takes one unit and one or two GBK bytes, so this is never past the match itself,
+// and starting on a character keeps the search from pairing a second byte with the next.
+std::size_t RegexObject::State::SearchStart(std::size_t matchBegin) const {
+    if (matchBegin < cursorUtf8) {
+        cursorUtf8 = 0;
+        cursorUnits = 0;
+        cursorGbk = 0;
     }
-    const std::string_view pending =
-        std::string_view(utf8Subject).substr(gbkCursorUtf8, utf8Offset - gbkCursorUtf8);
-    gbkCursorOffset += Utf8ToGbk(pending).size();
-    gbkCursorUtf8 = utf8Offset;
-    return static_cast<int>(gbkCursorOffset);
+    while (cursorUtf8 < matchBegin) {
+        const std::size_t length = Utf8CharLength(utf8Subject, cursorUtf8);
+        cursorUnits += length == 4 ? 2 : 1;  // above U+FFFF: a surrogate pair
+        cursorUtf8 += length;
+    }
+    while (cursorGbk < cursorUnits && cursorGbk < gbkSubject.size()) {
+        cursorGbk += static_cast<unsigned char>(gbkSubject[cursorGbk]) >= 0x80 ? 2 : 1;
+    }
+    return std::min(cursorGbk, gbkSubject.size());
+}
+
+// Where a text returned for match is found: the subject, turned back into GBK, is searched for
+// it as FindText searches, from where the match begins. A copy of a group's text earlier in
+// its match is found first, so that earlier place is the one given. 0-based; -2 when the text
+// is not found.
+int RegexObject::State::Position(std::size_t match, std::string_view gbkText) const {
+    if (!gbkSubjectMade) {
+        gbkSubject = Utf8ToGbk(utf8Subject);
+        gbkSubjectMade = true;
+    }
+    const std::size_t start = SearchStart(wholeMatches[match].begin);
+    if (gbkSubject.size() >= static_cast<std::size_t>(INT_MAX)) return kPositionNotFound;
+    const int found = FindText(gbkSubject, gbkText, static_cast<int>(start) + 1);
+    return found == -1 ? kPositionNotFound : found - 1;
 }
 
 // Match i's group j (0: the whole match) in GBK; "" and position -2 when there is none.
@@ -380,10 +404,11 @@ std::string RegexObject::State::ReadText(int i, int j, int* position) {
     }
     const std::size_t match = static_cast<std::size_t>(i - 1);
     const Span& span = j == 0 ? wholeMatches[match] : Group(match, j);
-    if (!span.Participated()) return {};
-    if (position) *position = GbkOffset(span.begin);
+    if (!span.Participated()) return {};  // no text, so no place to find it at
     const std::string_view utf8 = Utf8Text(span);
-    return j == 0 ? Utf8ToGbk(ComposeCombiningSequences(utf8)) : Utf8ToGbk(utf8);
+    std::string text = j == 0 ? Utf8ToGbk(ComposeCombiningSequences(utf8)) : Utf8ToGbk(utf8);
+    if (position) *position = Position(match, text);
+    return text;
 }
 
 RegexObject::RegexObject() : state_(std::make_unique<State>()) {}
@@ -396,7 +421,7 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject, boo
     state.Reset();
     state.engineCreated = true;
     const std::string gbkPattern =
-        expandQuotes ? ExpandQuotes(pattern) : std::string(pattern.substr(0, pattern.find('\0')));
+        expandQuotes ? ExpandQuotes(pattern) : std::string(BeforeZero(pattern));
     const std::string utf8Pattern = GbkToUtf8(gbkPattern);
     state.pattern = Utf8ToGbk(utf8Pattern);
     state.utf8Subject = GbkToUtf8(subject);

@@ -23,8 +23,11 @@ public:
     std::string GetPattern() const;
     std::string ReplaceMatches(std::string_view replacement) const;
     int MatchCount() const;
-    // position, when given, receives the 0-based GBK byte offset of the returned text in the
-    // subject, or -2 when it cannot be found.
+    // position, when given, receives where the returned text is first found (0-based, in
+    // bytes) when the subject, as GBK, is searched for it as FindText searches, from where
+    // match i begins: a group whose text also stands earlier in its match gets that earlier
+    // place, and an empty text 0 unless the match is at the very end. -2 when it is not found,
+    // and for a group that took no part.
     std::string MatchText(int i, int* position = nullptr) const;
     std::string SubMatchText(int i, int j, int* position = nullptr) const;
     int SubMatchCount() const;

@@ -18,11 +18,11 @@ enum class RunEnd {
 
 struct RunOutcome {
     RunEnd end = RunEnd::kNoHits;
-    int rows = 0;                   // rows this run listed
-    std::int64_t failedPage = 0;    // from 1, with kFailed
-    std::string address;            // GBK: the address whose request failed, with kFailed
-    WebOutcome web;                 // how that request ended, with kFailed
-    int goPagesFailed = 0;          // go pages that failed while resolving (their rows kept the rule)
+    int rows = 0;                 // rows this run listed
+    std::int64_t failedPage = 0;  // from 1, with kFailed
+    std::string address;          // GBK: the address whose request failed, with kFailed
+    WebOutcome web;               // how that request ended, with kFailed
+    int goPagesFailed = 0;        // go pages that failed while resolving (their rows kept the rule)
 };
 
 }  // namespace lq

@@ -11,10 +11,12 @@ Settings FixedSettings() {
     s.donationPageAddress = "https://pay.example.com/transfer/ac/acFill.htm";
     s.donationAccount = "donate@example.com";
     s.groupNumber = "123456789";
-    // "tencent://groupwpa/?subcmd=all&param=" + hex of {"groupUin":123456789,"timeStamp":1377235389}\n
+    // "tencent://groupwpa/?subcmd=all&param=" + hex of
+    // {"groupUin":123456789,"timeStamp":1377235389}\n
     s.groupJoinLink =
         "tencent://groupwpa/?subcmd=all&param="
-        "7B2267726F757055696E223A3132333435363738392C2274696D655374616D70223A313337373233353338397D0A";
+        "7B2267726F757055696E223A3132333435363738392C2274696D655374616D70223A313337373233353338397D"
+        "0A";
     return s;
 }
 

@@ -8,8 +8,8 @@
 namespace lq {
 
 struct Settings {
-    std::string shareSiteBase;        // scheme and host, no trailing slash
-    std::string newsSiteAddress;      // scheme and host, no trailing slash
+    std::string shareSiteBase;    // scheme and host, no trailing slash
+    std::string newsSiteAddress;  // scheme and host, no trailing slash
     std::string officialSiteAddress;
     std::string donationPageAddress;
     std::string donationAccount;

@@ -1,17 +1,14 @@
 // Bytes: turning a raw body into the text that stands before its first zero byte.
 #include "text/bytes.h"
 
-#include <cstring>
-
 namespace lq {
+
+std::string_view BeforeZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 std::string TextBeforeZero(const Bytes& bytes) {
     if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    const void* zero = std::memchr(begin, 0, bytes.size());
-    const std::size_t length =
-        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - begin) : bytes.size();
-    return std::string(begin, length);
+    return std::string(
+        BeforeZero(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 }  // namespace lq

@@ -10,7 +10,9 @@ namespace lq {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The bytes before the first zero byte (all of them when there is none), as a text.
+// The bytes before the first zero byte (all of them when there is none): where a text ends.
+std::string_view BeforeZero(std::string_view text);
+// The same for a body, as a text.
 std::string TextBeforeZero(const Bytes& bytes);
 
 inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }

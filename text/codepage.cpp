@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "text/bytes.h"
 #include "text/cp936table.h"
 
 namespace lq {
@@ -18,13 +19,7 @@ constexpr char kGbkReplacement = '?';
 
 // ---- shared walking helpers ----
 
-// The bytes before the first zero byte; the units before the first zero unit.
-std::string_view BeforeZero(std::string_view text) {
-    const void* zero = std::memchr(text.data(), 0, text.size());
-    return zero ? text.substr(
-                      0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()))
-                : text;
-}
+// The units before the first zero unit (BeforeZero does the same for bytes).
 std::u16string_view BeforeZero(std::u16string_view units) {
     const std::size_t zero = units.find(u'\0');
     return zero == std::u16string_view::npos ? units : units.substr(0, zero);

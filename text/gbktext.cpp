@@ -5,18 +5,14 @@
 #include <climits>
 #include <cstring>
 
+#include "text/bytes.h"
+
 namespace lq {
 
 namespace {
 
 constexpr unsigned char kAsciiSpace = 0x20;
 constexpr unsigned char kFullWidthSpaceByte = 0xA1;  // the full-width space is A1 A1
-
-// A text ends at its first zero byte.
-std::string_view BeforeZero(std::string_view text) {
-    const std::size_t zero = text.find('\0');
-    return zero == std::string_view::npos ? text : text.substr(0, zero);
-}
 
 bool StartsDoubleByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
@@ -90,6 +86,9 @@ int FindText(std::string_view text, std::string_view needle, int start, bool ign
     needle = BeforeZero(needle);
     if (text.size() > static_cast<std::size_t>(INT_MAX)) return -1;  // positions are ints
     const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
+    // An empty needle stands before every text: it is found at the first byte, not at start,
+    // provided the search has a byte to look at.
+    if (needle.empty()) return from < text.size() ? 1 : -1;
     const std::size_t found = FindFrom(text, needle, from, ignoreCase);
     return found == std::string_view::npos ? -1 : static_cast<int>(found) + 1;
 }

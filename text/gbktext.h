@@ -16,8 +16,8 @@ inline constexpr std::string_view kQuotePlaceholder = "#\xD2\xFD\xBA\xC5";
 std::string ExpandQuotes(std::string_view gbk);
 
 // First position at or after start (below 1 counts as 1) where needle begins on a character
-// boundary; ignoreCase folds only A-Z/a-z. An empty needle is found at start when a byte lies
-// there.
+// boundary; ignoreCase folds only A-Z/a-z. An empty needle is found at position 1 when a byte
+// lies at or after start, and not at all otherwise.
 int FindText(std::string_view text, std::string_view needle, int start = 1,
              bool ignoreCase = false);
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase = false);

@@ -1,6 +1,7 @@
 // Percent-encoding of a keyword for the query string of a search address.
 #include "text/urlencode.h"
 
+#include "text/bytes.h"
 #include "text/codepage.h"
 
 namespace lq {
@@ -15,8 +16,7 @@ bool IsKeptUnreserved(unsigned char byte) {
 }  // namespace
 
 std::string UrlEncode(std::string_view gbk, bool keepUnreserved, bool asUtf8) {
-    const std::size_t zero = gbk.find('\0');
-    if (zero != std::string_view::npos) gbk = gbk.substr(0, zero);
+    gbk = BeforeZero(gbk);
     if (gbk.empty()) return {};
     const std::string bytes = asUtf8 ? GbkToUtf8(gbk) : std::string(gbk);
     static constexpr char kHexDigits[] = "0123456789ABCDEF";

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "text/bytes.h"
 #include "text/gbktext.h"
 #include "web/webaccess.h"
 
@@ -63,7 +64,7 @@ std::vector<std::string_view> HeaderLines(std::string_view block) {
 
 std::string CollectReceivedCookies(std::string_view responseHeaders) {
     std::string received;
-    responseHeaders = responseHeaders.substr(0, responseHeaders.find('\0'));
+    responseHeaders = BeforeZero(responseHeaders);
     for (const std::string_view line : HeaderLines(responseHeaders)) {
         if (!ContainsText(line, "Set-Cookie")) continue;
         // Only name=value: attributes after the first ";" are dropped.

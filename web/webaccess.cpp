@@ -32,9 +32,6 @@ WebLimits& Limits() {
     return limits;
 }
 
-// A text ends at its first zero byte.
-std::string_view BeforeZero(std::string_view text) { return text.substr(0, text.find('\0')); }
-
 const char* MethodName(int method) {
     switch (method) {
         case 1:

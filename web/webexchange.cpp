@@ -12,10 +12,10 @@ WebResponse WebExchange(const WebRequest& request, std::stop_token stop) {
     response.cookieText = request.cookieText;
     response.postBytes = request.postBytes;
     std::optional<std::string>* cookies = response.cookieText ? &response.cookieText : nullptr;
-    response.body = WebAccess(request.address, request.method, request.postText, cookies,
-                              &response.receivedCookies, &response.headerText,
-                              &response.responseHeaders, request.noRedirect, &response.postBytes,
-                              request.proxy, std::move(stop));
+    response.body =
+        WebAccess(request.address, request.method, request.postText, cookies,
+                  &response.receivedCookies, &response.headerText, &response.responseHeaders,
+                  request.noRedirect, &response.postBytes, request.proxy, std::move(stop));
     return response;
 }
 

@@ -20,8 +20,8 @@ struct WebRequest {
     std::string headerText;                 // the caller's header block; completed for sending
     std::optional<std::string> cookieText;  // none: the process-wide cookie store is used
     bool noRedirect = false;
-    std::string proxy;                 // empty: a direct connection
-    std::optional<WebLimits> limits;   // none: the process-wide limits
+    std::string proxy;                // empty: a direct connection
+    std::optional<WebLimits> limits;  // none: the process-wide limits
 };
 
 struct WebResponse {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -56,6 +57,19 @@ TEST_F(AboutTab, ButtonsOpenTheirFixedAddresses) {
         EXPECT_EQ(opened[0], Utf8(c.address));
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(opened.size(), 2u);
+    }
+}
+
+// The link captions show whole in their boxes: the built-in official address, and the tests'
+// news site, whose loopback address with its port is too long for the box at the window's font.
+TEST_F(AboutTab, LinkCaptionsShowWhole) {
+    for (const char* name : {"超级按钮3", "超级按钮2"}) {
+        SCOPED_TRACE(name);
+        auto* link = Find<SuperButton>(window, name);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->size(), QSize(176, 24));
+        EXPECT_LE(QFontMetrics(link->CaptionFont()).horizontalAdvance(link->Caption()),
+                  link->CaptionBox().width());
     }
 }
 

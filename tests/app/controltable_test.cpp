@@ -18,8 +18,8 @@
 #include "app/superbutton.h"
 #include "app/tabcontrol.h"
 #include "search/settings.h"
-#include "tests/support/fixturesite.h"
 #include "tests/app/windowtesting.h"
+#include "tests/support/fixturesite.h"
 #include "text/codepage.h"
 
 namespace lq::test {

@@ -12,8 +12,8 @@
 #include "app/resultsmodel.h"
 #include "app/superbutton.h"
 #include "app/tabcontrol.h"
-#include "tests/support/fixturesite.h"
 #include "tests/app/windowtesting.h"
+#include "tests/support/fixturesite.h"
 #include "text/codepage.h"
 
 namespace lq::test {

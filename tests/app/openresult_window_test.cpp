@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "app/resultsmodel.h"
-#include "tests/support/fixturesite.h"
 #include "tests/app/windowtesting.h"
+#include "tests/support/fixturesite.h"
 #include "tools/demo-site/demohits.h"
 
 namespace lq::test {

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "app/resultsmodel.h"
-#include "tests/support/fixturesite.h"
 #include "tests/app/windowtesting.h"
+#include "tests/support/fixturesite.h"
 #include "text/codepage.h"
 #include "tools/demo-site/demohits.h"
 #include "tools/demo-site/demopages.h"

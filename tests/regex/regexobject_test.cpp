@@ -14,6 +14,7 @@ namespace {
 
 // Test texts are written in UTF-8 here and handed over as the GBK the core works in.
 std::string G(std::string_view utf8) { return Utf8ToGbk(utf8); }
+const std::string kShang = "\x81\x41";  // 丄 in GBK: its second byte is "A"
 
 TEST(RegexObject, NoMatchIsSuccessWithNothingToRead) {
     RegexObject regex;
@@ -212,7 +213,10 @@ TEST(RegexObject, EmptyMatchesMoveOnOneCharacter) {
     }
 }
 
-TEST(RegexObject, PositionsAreGbkByteOffsets) {
+// A position is found by searching the subject, as GBK, for the returned text from where the
+// match begins: the engine counts that place in characters, which is never more than the bytes
+// before it.
+TEST(RegexObject, PositionsAreFoundBySearchingFromTheMatch) {
     struct Case {
         std::string pattern, subject;
         int match, group;  // group 0: MatchText
@@ -222,14 +226,25 @@ TEST(RegexObject, PositionsAreGbkByteOffsets) {
     const Case cases[] = {
         {"b", G("中b"), 1, 0, "b", 2},
         {"b", "ab", 1, 0, "b", 1},
+        // The search starts at the match, not one byte before it, so the first "a" is not
+        // taken for the second.
         {"a", "aa", 2, 0, "a", 1},
+        {"\\?", "??", 2, 0, "?", 1},
+        // Where the match's character count falls inside a two-byte character the search
+        // starts on the next character, so "b" is found and never a second byte.
         {"b", G("中中b"), 1, 0, "b", 4},
+        {"b", G("中中中b"), 1, 0, "b", 6},
         {"b", G("a中b"), 1, 0, "b", 3},
-        // The group's own place, not an earlier copy of its text inside the match.
-        {"a(a)", "aa", 1, 1, "a", 1},
-        {G("中(.)"), G("x中中"), 1, 1, G("中"), 3},
-        // An empty group has a place; a group that took no part has none.
-        {"a()b", "xab", 1, 1, "", 2},
+        {"A", kShang + kShang + "A", 1, 0, "A", 4},
+        // A group's text is searched for from the start of its match, so a copy of it earlier
+        // in the match is found first.
+        {"a(a)", "aa", 1, 1, "a", 0},
+        {G("中(.)"), G("x中中"), 1, 1, G("中"), 1},
+        {"x(b)", G("中xb"), 1, 1, "b", 3},
+        // An empty text is found at the first byte while any byte is left to search; a group
+        // that took no part has no text and no place.
+        {"a()b", "xab", 1, 1, "", 0},
+        {"(b*)$", "a", 1, 1, "", -2},
         {"(a)|(b)", "b", 1, 1, "", -2},
         // Offsets count in the subject as it converts back to GBK: a byte pair that names no
         // character comes back as one "?".

@@ -21,6 +21,8 @@ TEST(TextBeforeZero, CutsAtFirstZeroByte) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextBeforeZero(c.bytes), c.expected);
+        const std::string_view text(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(BeforeZero(text), c.expected);
     }
 }
 

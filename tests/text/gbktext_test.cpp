@@ -32,9 +32,12 @@ TEST(FindText, PositionsAndCharacterStepping) {
         {"hello world", "o", -5, false, 5},
         {"hello world", "o", 12, false, -1},  // beyond the last byte
         {"hello world", "x", 1, false, -1},
-        {"abc", "", 1, false, 1},  // empty needle at the start
-        {"abc", "", 3, false, 3},
-        {"abc", "", 4, false, -1},  // no byte at the start
+        // An empty needle is found at position 1 whenever a byte lies at or after start.
+        {"abc", "", 1, false, 1},
+        {"abc", "", 3, false, 1},
+        {"abc", "", -2, false, 1},
+        {kZhong, "", 2, false, 1},
+        {"abc", "", 4, false, -1},  // no byte at or after start
         {"", "", 1, false, -1},
         {"", "a", 1, false, -1},
         {kShang, "A", 1, false, -1},  // never on a second byte
@@ -187,7 +190,11 @@ TEST(TextBetween, MarkersAndEdgeCases) {
         {"abc", "c", "x", 1, false, ""},
         {kShang, "A", "", 1, false, ""},        // marker on a second byte is not found
         {"abc;def", "", ";", 1, false, "abc"},  // empty left marker: from the first byte
-        {"abc;def", "a", "", 1, false, ""},     // empty right marker
+        // An empty left marker stands at the first byte wherever the search starts, so the
+        // right marker is looked for from there too; past the end it is not found.
+        {"ab;cd;", "", ";", 4, false, "ab"},
+        {"ab;cd;", "", ";", 7, false, ""},
+        {"abc;def", "a", "", 1, false, ""},  // empty right marker
         {"[1][2]", "[", "]", 1, false, "1"},
         {"[1][2]", "[", "]", 3, false, "2"},  // searched from start
         {"[1][2]", "[", "]", 0, false, "1"},

@@ -59,6 +59,8 @@ TEST(ReadUtf8Char, Table) {
         EXPECT_EQ(read.length, c.length);
         if (c.length != 0) {
             EXPECT_EQ(read.codePoint, c.codePoint);
+            // Where the character is well-formed its lead byte alone tells its length.
+            EXPECT_EQ(Utf8LeadLength(static_cast<unsigned char>(c.text[c.at])), c.length);
         }
     }
 }

@@ -1,0 +1,21 @@
+// GBK text to and from Qt strings, through the core's own UTF-8 conversions so that the window
+// and the command line turn the same bytes into the same characters.
+#include "app/gbkstring.h"
+
+#include <QByteArray>
+
+#include "text/codepage.h"
+
+namespace lq {
+
+QString FromGbk(std::string_view gbk) {
+    const std::string utf8 = GbkToUtf8(gbk);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToGbk(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return Utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+}  // namespace lq
