@@ -316,6 +316,37 @@ TEST(WinWindow, AnEmptyListSaysWhyUntilTheNextRunClearsIt) {
     EXPECT_EQ(window.EmptyListLine(), L"");
 }
 
+TEST(WinWindow, AThousandRowsFromARunThreadArriveIntact) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    const std::string name = Utf8ToGbk("资源 & <名>");
+    std::atomic<bool> done{false};
+    std::thread run([&window, &done, &name] {
+        SearchView& view = window.View();
+        view.ClearRows();
+        for (int i = 0; i < 1000; ++i) {
+            const int row = view.AppendRow();
+            view.SetCellText(row, 0, std::to_string(row + 1));
+            view.SetCellText(row, 1, name);
+            view.SetCellText(row, 4, "http://h/go/" + std::to_string(i));
+        }
+        done = true;
+    });
+    const bool finished = PumpUntil([&done] { return done.load(); });
+    run.join();
+    ASSERT_TRUE(finished);
+    HWND list = window.Control("超级列表框1");
+    ASSERT_EQ(window.RowCount(), 1000);
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1000);
+    for (int row : {0, 499, 999}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(ListCell(list, row, 0), std::to_wstring(row + 1));
+        EXPECT_EQ(ListCell(list, row, 1), L"资源 & <名>");
+        EXPECT_EQ(window.CellText(row, 4), L"http://h/go/" + std::to_wstring(row));
+    }
+    EXPECT_EQ(window.CellText(1000, 0), L"");
+    EXPECT_EQ(window.CellText(-1, 4), L"");
+}
+
 TEST(WinWindow, UncheckingTheSpeedOptionStoresTheRealAddress) {
     Win32Window window(GetModuleHandleW(nullptr));
     SharedSite().ClearCounts();
