@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "search/settings.h"
+
 namespace lq {
 
 const std::string_view kCliUsage =
@@ -28,7 +30,14 @@ const std::string_view kCliUsage =
     "  --help, --version\n"
     "  --                ends the options (for a keyword that starts with \"-\")\n"
     "\n"
-    "exit status: 0 done, 2 usage error, 3 nothing to open\n";
+    "exit status:\n"
+    "  0  done, also when the site answered and listed nothing\n"
+    "  2  usage error, also a --site or --news-site that is no http or https address\n"
+    "     with a host (nothing is requested then)\n"
+    "  3  resolve: nothing would be opened (the reason goes to stderr)\n"
+    "  4  a request the command depends on failed: a result page of search (the rows\n"
+    "     printed before stay), the top list of hot, the notice of notice; one line on\n"
+    "     stderr names the address and the reason\n";
 
 namespace {
 
@@ -140,6 +149,10 @@ CliParseResult ParseCliArguments(std::span<const std::string_view> args) {
         return Error("unexpected argument " + std::string(positionals[takesOperand ? 2 : 1]));
     }
     if (takesOperand) parsed.utf8Operand = std::string(positionals[1]);
+    if (std::string problem = SiteOptionsProblem(parsed.utf8Site, parsed.utf8NewsSite);
+        !problem.empty()) {
+        return Error(std::move(problem));
+    }
     if ((parsed.resolve || parsed.json) && *command != CliCommand::kSearch) {
         return Error(std::string(parsed.resolve ? "--resolve" : "--json") + " belongs to search");
     }

@@ -7,7 +7,7 @@
 #include "search/settings.h"
 #include "search/sharesite.h"
 #include "text/gbktext.h"
-#include "web/webaccess.h"
+#include "web/webexchange.h"
 
 namespace lq {
 
@@ -24,10 +24,23 @@ std::vector<std::string> ExtractHotTitles(std::string_view topPageText) {
     return titles;
 }
 
+namespace {
+
+// The body of a plain GET for address; outcome (when given) says how it ended.
+Bytes Fetch(const std::string& address, std::stop_token stop, WebOutcome* outcome) {
+    WebRequest request;
+    request.address = address;
+    WebResponse response = WebExchange(request, std::move(stop));
+    if (outcome != nullptr) *outcome = std::move(response.outcome);
+    return std::move(response.body);
+}
+
+}  // namespace
+
 // The token is taken by value as the header declares; it is a cheap shared handle.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-std::vector<std::string> FetchHotTitles(std::stop_token stop, WebOutcome* /*outcome*/) {
-    return ExtractHotTitles(ResultPageText(WebAccess(TopListAddress(), std::move(stop))));
+std::vector<std::string> FetchHotTitles(std::stop_token stop, WebOutcome* outcome) {
+    return ExtractHotTitles(ResultPageText(Fetch(TopListAddress(), std::move(stop), outcome)));
 }
 
 std::string CleanHotTitle(std::string_view title) { return ReplaceAll(title, "?", ""); }
@@ -40,8 +53,8 @@ std::optional<std::string> NoticeToShow(std::string_view noticeText) {
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-std::string FetchNoticeText(std::stop_token stop, WebOutcome* /*outcome*/) {
-    return ResultPageText(WebAccess(NoticeAddress(), std::move(stop)));
+std::string FetchNoticeText(std::stop_token stop, WebOutcome* outcome) {
+    return ResultPageText(Fetch(NoticeAddress(), std::move(stop), outcome));
 }
 
 }  // namespace lq

@@ -5,7 +5,7 @@
 
 #include "search/sharesite.h"
 #include "text/gbktext.h"
-#include "web/webaccess.h"
+#include "web/webexchange.h"
 
 namespace lq {
 namespace {
@@ -50,15 +50,17 @@ bool IsWebAddress(std::string_view address) {
 
 // The token is taken by value as the header declares; it is a cheap shared handle.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-std::string ResolveForOpening(std::string_view address, std::stop_token stop,
-                              WebOutcome* /*outcome*/) {
+std::string ResolveForOpening(std::string_view address, std::stop_token stop, WebOutcome* outcome) {
     // An address that is no web address is not fetched either: it would not be opened.
     if (!IsWebAddress(address)) return {};
     if (FindText(address, kGoMarker) == -1) return std::string(address);
-    const Bytes body = WebAccess(address, stop);
+    WebRequest request;
+    request.address = std::string(address);
+    WebResponse response = WebExchange(request, stop);
+    if (outcome != nullptr) *outcome = response.outcome;
     // A request cut short by the stop request may have read half a page: take nothing from it.
     if (stop.stop_requested()) return {};
-    std::string target = ExtractGoTarget(GoPageText(body));
+    std::string target = ExtractGoTarget(GoPageText(response.body));
     return IsWebAddress(target) ? target : std::string{};
 }
 

@@ -10,16 +10,18 @@
 namespace lq {
 
 enum class RunEnd {
-    kRowsListed,  // at least one row was listed and the run ended normally
-    kNoHits,      // the site answered and the first page listed nothing
-    kFailed,      // a result page's request failed (see failedPage, address, web)
+    kRowsListed,  // at least one row was listed and every result page answered
+    kNoHits,      // every result page answered and no row was listed (the site found nothing,
+                  // or every hit was dropped: see goPagesFailed)
+    kFailed,      // a result page's request failed (see failedPage, address, web); rows
+                  // listed before (or from what that page delivered) stay
     kStopped,     // superseded or stopped: such a run is never told to its view
 };
 
 struct RunOutcome {
     RunEnd end = RunEnd::kNoHits;
     int rows = 0;                 // rows this run listed
-    std::int64_t failedPage = 0;  // from 1, with kFailed
+    std::int64_t failedPage = 0;  // from 1, with kFailed: the first page whose request failed
     std::string address;          // GBK: the address whose request failed, with kFailed
     WebOutcome web;               // how that request ended, with kFailed
     int goPagesFailed = 0;        // go pages that failed while resolving (their rows kept the rule)

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "regex/regexobject.h"
+#include "search/runoutcome.h"
 #include "search/searchview.h"
 #include "search/sharesite.h"
-#include "web/webaccess.h"
+#include "web/webexchange.h"
 
 namespace lq {
 
@@ -66,6 +67,29 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     if (!lock.Acquire(stop)) return;
     LockHold hold(lock);
 
+    RunOutcome outcome;
+    // One result page's request; the first page that fails is the one the outcome names.
+    const auto fetchPage = [&](std::int64_t page, const std::string& address) {
+        WebRequest request;
+        request.address = address;
+        WebResponse response = WebExchange(request, stop);
+        if (IsFailedExchange(response.outcome) && outcome.end != RunEnd::kFailed) {
+            outcome.end = RunEnd::kFailed;
+            outcome.failedPage = page;
+            outcome.address = address;
+            outcome.web = response.outcome;
+        }
+        return ResultPageText(response.body);
+    };
+    // After the last row: how the run ended, unless it was stopped.
+    const auto tell = [&] {
+        if (stopped()) return;
+        if (outcome.end != RunEnd::kFailed) {
+            outcome.end = outcome.rows > 0 ? RunEnd::kRowsListed : RunEnd::kNoHits;
+        }
+        view.ShowRunOutcome(outcome);
+    };
+
     if (stopped()) return;
     view.ClearRows();
     if (stopped()) return;
@@ -73,7 +97,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     const std::string stem = SearchAddressStem(keyword);
 
     if (stopped()) return;
-    std::string pageText = ResultPageText(WebAccess(stem + "1", stop));
+    std::string pageText = fetchPage(1, stem + "1");
     if (stopped()) return;  // a request cut short by the stop may have read half a page
     const int pageCount = ExtractPageCount(regex, pageText);
 
@@ -85,12 +109,12 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     for (std::int64_t page = 1; page <= pageCount; ++page) {
         if (page > 1) {
             if (stopped()) return;
-            pageText = ResultPageText(WebAccess(stem + std::to_string(page), stop));
+            pageText = fetchPage(page, stem + std::to_string(page));
             if (stopped()) return;
         }
         const std::vector<SearchResult> hits = ExtractResults(regex, pageText);
         // The first page without hits ends the run; the pager may promise more than there is.
-        if (hits.empty()) return;
+        if (hits.empty()) return tell();
 
         for (const SearchResult& hit : hits) {
             std::string address = GoPageAddress(hit.shareId);
@@ -98,14 +122,19 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
             // Read afresh for every hit: ticking the box mid-run applies from the next hit.
             if (!view.ReadSpeedOption()) {
                 if (stopped()) return;
-                const Bytes goPage = WebAccess(address, stop);
+                WebRequest request;
+                request.address = address;
+                const WebResponse goPage = WebExchange(request, stop);
                 if (stopped()) return;
-                address = ExtractGoTarget(GoPageText(goPage));
+                // The hit is dropped as before when its go page fails; the run counts it.
+                if (IsFailedExchange(goPage.outcome)) ++outcome.goPagesFailed;
+                address = ExtractGoTarget(GoPageText(goPage.body));
             }
             if (address.empty() || hit.resourceName.empty()) continue;  // such rows open nothing
 
             if (stopped()) return;
             const int row = view.AppendRow();
+            ++outcome.rows;
             if (stopped()) return;
             const std::string sequence = std::to_string(view.RowCount());
             const std::string_view cells[] = {sequence, hit.resourceName, hit.fileSize,
@@ -118,6 +147,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
         if (stopped()) return;
         view.SetProgressPosition(static_cast<int>(page));
     }
+    tell();
 }
 
 SearchRuns::SearchRuns(SearchView& view) : view_(view) {}

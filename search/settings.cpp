@@ -1,5 +1,7 @@
 #include "search/settings.h"
 
+#include "search/openresult.h"
+
 namespace lq {
 namespace {
 
@@ -39,6 +41,16 @@ void OverrideSites(const std::optional<std::string>& shareSiteBase,
                    const std::optional<std::string>& newsSiteAddress) {
     if (shareSiteBase) Current().shareSiteBase = WithoutTrailingSlash(*shareSiteBase);
     if (newsSiteAddress) Current().newsSiteAddress = WithoutTrailingSlash(*newsSiteAddress);
+}
+
+std::string SiteOptionsProblem(const std::optional<std::string>& site,
+                               const std::optional<std::string>& newsSite) {
+    const auto problem = [](const std::optional<std::string>& value, const char* option) {
+        if (!value || IsWebAddress(*value)) return std::string();
+        return std::string(option) + " takes an http or https address with a host";
+    };
+    std::string found = problem(site, "--site");
+    return found.empty() ? problem(newsSite, "--news-site") : found;
 }
 
 std::string NoticeAddress() { return Current().newsSiteAddress + "/vrx.txt"; }

@@ -25,6 +25,13 @@ const Settings& CurrentSettings();
 void OverrideSites(const std::optional<std::string>& shareSiteBase,
                    const std::optional<std::string>& newsSiteAddress);
 
+// The usage error for --site / --news-site values that do not name a site: each given value must
+// be an http or https address with a host, holding no space or control character (file:///etc,
+// javascript:..., a text with CR or LF are not). "" when both are fine or not given. One line,
+// naming the option, without the value itself (it may hold line breaks). UTF-8 or GBK alike.
+std::string SiteOptionsProblem(const std::optional<std::string>& site,
+                               const std::optional<std::string>& newsSite);
+
 std::string NoticeAddress();   // news site + "/vrx.txt"
 std::string TopListAddress();  // share site + "/top/?b=3"
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "search/settings.h"
+
 namespace lq {
 namespace {
 
@@ -53,10 +55,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.error = "unknown argument '" + option + "'";
         }
     }
-    if (line.error.empty() &&
-        ((line.site && line.site->empty()) || (line.newsSite && line.newsSite->empty()))) {
-        line.error = "--site and --news-site take a non-empty address";
-    }
+    if (line.error.empty()) line.error = SiteOptionsProblem(line.site, line.newsSite);
     return line;
 }
 
@@ -76,7 +75,10 @@ std::string UsageText() {
            "  --page N           show tab page N (0 results, 1 hot searches, 2 about)\n"
            "  --screenshot FILE  when the search has ended (or at once without --search),\n"
            "                     save an image of the window to FILE and close it\n"
-           "  --quit-after-ms MS close the window MS milliseconds after it is shown\n";
+           "  --quit-after-ms MS close the window MS milliseconds after it is shown\n"
+           "\n"
+           "Exit status: 0 once the window has closed; 2 on a usage error, also a --site or\n"
+           "--news-site that is no http or https address with a host.\n";
 }
 
 }  // namespace lq

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "text/gbktext.h"
+#include "web/curlfailure.h"
 #include "web/redirect.h"
 #include "web/threadtransfer.h"
+#include "web/tlstrust.h"
 #include "web/websession.h"
 
 namespace lq {
@@ -36,9 +38,15 @@ struct TransferState {
     Clock::time_point lastByte;
     curl_off_t downloaded = 0;
     curl_off_t uploaded = 0;
-    bool endAtHeaders = false;  // HEAD with a body: no response body follows the headers
+    bool endAtHeaders = false;    // HEAD with a body: no response body follows the headers
+    bool endedAtHeaders = false;  // ... and the transfer was ended there on purpose
     bool oversized = false;
     std::size_t skipped = 0;  // body bytes of a redirect that is followed, bounded like a body
+    bool bodyCut = false;     // the body reached its cap and the rest was not read
+    bool stalled = false;     // no byte came for the stall limit
+    bool done = false;        // libcurl finished the transfer; code says how
+    CURLcode code = CURLE_OK;
+    char errorText[CURL_ERROR_SIZE] = {};
 };
 
 bool StartsWithName(std::string_view line, std::string_view nameWithColon) {
@@ -87,7 +95,9 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
         }
     }
     // A HEAD response has no body; libcurl, sending HEAD as a custom method, would wait for one.
-    return state.endAtHeaders ? 0 : length;
+    if (!state.endAtHeaders) return length;
+    state.endedAtHeaders = true;
+    return 0;
 }
 
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
@@ -103,6 +113,7 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
         state.limits->maxBodyBytes - std::min(state.limits->maxBodyBytes, result.body.size());
     const std::size_t taken = std::min(room, length);
     result.body.insert(result.body.end(), data, data + taken);
+    if (taken < length) state.bodyCut = true;
     return taken;  // fewer than offered ends the transfer: bytes past the cap are not read
 }
 
@@ -116,11 +127,22 @@ int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
     return 0;
 }
 
+// libcurl drops a "Name:" line with nothing after the colon (that form removes one of its own
+// lines); written "Name;" it goes out as "Name:". A value of blanks alone goes out the same way.
+std::string AsSentByLibcurl(const std::string& line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos ||
+        line.find_first_not_of(" \t", colon + 1) != std::string::npos) {
+        return line;
+    }
+    return line.substr(0, colon) + ";";
+}
+
 HeaderList BuildHeaderList(const ExchangeRequest& request) {
     std::vector<std::string> lines;
     if (!BlockHasLine(request.headerLines, "Host:")) lines.push_back(request.target->hostLine);
     for (const std::string& line : request.headerLines) {
-        if (!line.empty()) lines.push_back(line);
+        if (!line.empty()) lines.push_back(AsSentByLibcurl(line));
     }
     // "Name:" with nothing after it keeps libcurl from adding its own line of that name: its
     // default Accept would repeat the block's, Expect: 100-continue is not ours, and a POST's
@@ -151,6 +173,7 @@ void SetRequestOptions(CURL* easy, const ExchangeRequest& request, const WebLimi
     curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    ApplyTlsTrust(easy);
     // An empty proxy and no-proxy list: the environment's proxy settings are not used behind the
     // caller's back, and a given proxy has no bypass list.
     const std::string proxy(request.proxy);
@@ -204,6 +227,7 @@ void SetRequestOptions(CURL* easy, const ExchangeRequest& request, const WebLimi
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.errorText);
 }
 
 // Runs the transfer until it ends, the stop request fires or no byte has come for the stall
@@ -217,7 +241,11 @@ void Drive(CURLM* multi, TransferState& state, const std::stop_token& stop) {
         if (curl_multi_perform(multi, &running) != CURLM_OK) return;
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE) running = 0;
+            if (message->msg == CURLMSG_DONE) {
+                running = 0;
+                state.done = true;
+                state.code = message->data.result;
+            }
         }
         if (running == 0) return;
         if (stop.stop_requested()) {
@@ -226,10 +254,45 @@ void Drive(CURLM* multi, TransferState& state, const std::stop_token& stop) {
         }
         const auto idle =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - state.lastByte);
-        if (idle >= stallLimit) return;
+        if (idle >= stallLimit) {
+            state.stalled = true;
+            return;
+        }
         const long waitMs = std::min<long>(kPollMs, (stallLimit - idle).count() + 1);
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
     }
+}
+
+// How the transfer ended, from what libcurl and our own limits say.
+WebOutcome OutcomeOf(const TransferState& state) {
+    const ExchangeResult& result = *state.result;
+    WebOutcome outcome;
+    const int status = ResponseStatus(result.headerBlock);
+    outcome.status = status >= 200 ? status : 0;  // an interim 1xx alone is no response
+    if (result.stopped) {
+        outcome.failure = WebFailure::kStopped;
+        outcome.reason = "stopped by the caller";
+    } else if (state.stalled) {
+        outcome.failure = WebFailure::kTimedOut;
+        outcome.reason = "no data received for " + std::to_string(state.limits->stallTimeoutMs) +
+                         " milliseconds";
+    } else if (!state.done) {
+        outcome.failure = WebFailure::kOther;
+        outcome.reason = "the transfer could not be driven";
+    } else if (state.bodyCut) {
+        outcome.failure = WebFailure::kBodyCut;
+        outcome.reason = "body cut at " + std::to_string(state.limits->maxBodyBytes) + " bytes";
+    } else if (state.endedAtHeaders || result.redirectTo) {
+        // Ended on purpose: a HEAD response's headers, or a redirect's body that is skipped.
+        outcome.failure = WebFailure::kNone;
+    } else {
+        outcome.failure = FailureOfCurlCode(state.code);
+        if (outcome.failure != WebFailure::kNone) {
+            outcome.reason =
+                state.errorText[0] != '\0' ? state.errorText : curl_easy_strerror(state.code);
+        }
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -242,10 +305,17 @@ ExchangeResult RunExchange(const ExchangeRequest& request, const WebLimits& limi
     CURL* easy = multi != nullptr ? transfer.FreshEasy() : nullptr;
     if (easy == nullptr || multi == nullptr || stop.stop_requested()) {
         result.stopped = stop.stop_requested();
+        result.outcome.failure = result.stopped ? WebFailure::kStopped : WebFailure::kOther;
+        result.outcome.reason =
+            result.stopped ? "stopped by the caller" : "libcurl could not make its handles";
         return result;
     }
     HeaderList headers = BuildHeaderList(request);
-    if (!headers) return result;
+    if (!headers) {
+        result.outcome.failure = WebFailure::kOther;
+        result.outcome.reason = "out of memory for the header lines";
+        return result;
+    }
 
     TransferState state;
     state.request = &request;
@@ -253,11 +323,17 @@ ExchangeResult RunExchange(const ExchangeRequest& request, const WebLimits& limi
     state.result = &result;
     state.lastByte = Clock::now();
     SetRequestOptions(easy, request, limits, headers.get(), state);
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return result;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        result.outcome.failure = WebFailure::kOther;
+        result.outcome.reason = "libcurl could not start the transfer";
+        return result;
+    }
     Drive(multi, state, stop);
+    result.outcome = OutcomeOf(state);
     // An unfinished transfer's connection is closed here; a finished one stays in the thread's
     // pool for the next request to the same server.
     curl_multi_remove_handle(multi, easy);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);  // it lives on this stack frame
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "text/bytes.h"
 #include "web/requesttarget.h"
 #include "web/webaccess.h"
+#include "web/weboutcome.h"
 
 namespace lq {
 
@@ -32,6 +33,9 @@ struct ExchangeResult {
     bool headersComplete = false;  // the header block arrived whole and within its size limit
     std::optional<std::string> redirectTo;  // set when this response is a redirect to follow
     bool stopped = false;                   // the stop request ended the transfer
+    // How the transfer ended: libcurl's result as a failure kind with its reason text, or one of
+    // our own limits (stall, body cap), and the response's status (0 when none arrived).
+    WebOutcome outcome;
 };
 
 ExchangeResult RunExchange(const ExchangeRequest& request, const WebLimits& limits,

@@ -61,6 +61,10 @@ bool CurlReadsSameHost(const std::string& url, const std::string& host, int port
 
 }  // namespace
 
+bool AddressForgesLines(std::string_view address) {
+    return HasLineBreakOrZero(UrlHost(address, true)) || HasLineBreakOrZero(UrlPath(address));
+}
+
 std::optional<RequestTarget> MakeRequestTarget(std::string_view address) {
     RequestTarget target;
     target.secure = IsSecureAddress(address);

@@ -23,4 +23,9 @@ struct RequestTarget {
 // that libcurl's own address parser reads differently from UrlHost/UrlPort.
 std::optional<RequestTarget> MakeRequestTarget(std::string_view address);
 
+// True when the address's host, port text or path holds a CR, LF or zero byte: such an address
+// is refused outright, before anything is sent or completed. Every other address that
+// MakeRequestTarget turns down is one whose sending fails.
+bool AddressForgesLines(std::string_view address);
+
 }  // namespace lq

@@ -1,5 +1,6 @@
-// WebAccess: one synchronous HTTP exchange, address in, body bytes out. Over libcurl, with a
-// process-wide cookie store and per-thread connection reuse. Failures give an empty body.
+// WebAccess: one synchronous HTTP exchange, address in, body bytes out, with its ten positional
+// parameters; a thin adapter over WebExchange (webexchange.h), which also says how the exchange
+// ended. Failures give an empty body.
 #pragma once
 
 #include <optional>

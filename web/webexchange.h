@@ -25,8 +25,11 @@ struct WebRequest {
 };
 
 struct WebResponse {
-    WebOutcome outcome;                     // status, failure kind and libcurl's reason
-    Bytes body;                             // empty on failure; at most the body cap
+    WebOutcome outcome;  // status, failure kind and libcurl's reason
+    // The address cannot be sent as the program splits it: nothing was sent, and nothing below
+    // was filled in (the outcome says why).
+    bool refused = false;
+    Bytes body;  // what was read (a failure midway keeps the bytes so far), at most the body cap
     std::string headerText;                 // the completed request header block that was sent
     std::string responseHeaders;            // the final response's header lines
     std::string receivedCookies;            // "name=value; ..." of its Set-Cookie lines
@@ -34,6 +37,8 @@ struct WebResponse {
     Bytes postBytes;                        // the body that was sent
 };
 
+// One exchange, redirects followed in our own loop unless noRedirect. stop ends the transfer in
+// flight (outcome kStopped); what was read until then is kept.
 WebResponse WebExchange(const WebRequest& request, std::stop_token stop = {});
 
 }  // namespace lq

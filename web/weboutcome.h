@@ -29,4 +29,9 @@ struct WebOutcome {
 // cut at its cap or a stop), or an HTTP status of 400 or more.
 bool IsFailedExchange(const WebOutcome& outcome);
 
+// How the exchange ended in a few plain English words for the command line: "connection
+// refused", "HTTP status 503", "host name not found", "timed out", "TLS: <reason>", ... For a
+// response that arrived whole and below status 400: "HTTP status <n>".
+std::string DescribeWebOutcome(const WebOutcome& outcome);
+
 }  // namespace lq

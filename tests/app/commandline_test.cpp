@@ -29,6 +29,12 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
          "http://n.example"},
         {{"--site"}, false, {}, {}},
         {{"--site", ""}, false, {}, {}},
+        // Only an http or https address with a host names a site.
+        {{"--site", "file:///etc"}, false, {}, {}},
+        {{"--news-site", "javascript:alert(1)"}, false, {}, {}},
+        {{"--site", "http://127.0.0.1:8080\r\nX-Forged: 1"}, false, {}, {}},
+        {{"--news-site", "https://"}, false, {}, {}},
+        {{"--site", "HTTPS://S.Example:8443/base"}, true, "HTTPS://S.Example:8443/base", {}},
         {{"--bogus"}, false, {}, {}},
         {{"stray"}, false, {}, {}},
         {{"--page", "3"}, false, {}, {}},
@@ -98,7 +104,8 @@ TEST(Program, HelpVersionAndBadArguments) {
     EXPECT_EQ(version.out, QStringLiteral("lumaquest 0.2.0\n"));
 
     for (const QStringList& bad :
-         {QStringList{QStringLiteral("--nope")}, QStringList{QStringLiteral("--site")}}) {
+         {QStringList{QStringLiteral("--nope")}, QStringList{QStringLiteral("--site")},
+          QStringList{QStringLiteral("--site"), QStringLiteral("file:///etc")}}) {
         const Outcome outcome = RunProgram(bad);
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.exitCode, 2);

@@ -126,11 +126,11 @@ TEST_F(CliEndToEnd, SearchWithoutRowsStillSucceeds) {
     const std::vector<std::vector<std::string>> lines = {
         {"--site", site_.BaseAddress(), "search", "电影#p0"},  // the site finds nothing
         {"--site", site_.BaseAddress() + "/", "search", ""},   // empty keyword: searched too
-        {"--site", "http://127.0.0.1:1", "search", "电影"},    // nobody listening
     };
     const ChildResult nothing = Bare(lines[0]);
     EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
     EXPECT_EQ(nothing.out, "");
+    EXPECT_EQ(nothing.err, "");  // an answer with no hits is no failure
 
     // A trailing slash on --site is dropped: addresses carry a single "/".
     const ChildResult empty = Bare(lines[1]);
@@ -138,10 +138,6 @@ TEST_F(CliEndToEnd, SearchWithoutRowsStillSucceeds) {
     const std::vector<std::string> rows = Lines(empty.out);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(Fields(rows[0])[4].rfind(site_.BaseAddress() + "/go/", 0), 0u) << rows[0];
-
-    const ChildResult unreachable = Bare(lines[2]);
-    EXPECT_EQ(unreachable.exitCode, 0) << unreachable.err;
-    EXPECT_EQ(unreachable.out, "");
 }
 
 TEST_F(CliEndToEnd, HotPrintsEveryTitleWithoutQuestionMarksInPageOrder) {
@@ -195,6 +191,11 @@ TEST(CliUsage, UsageErrorsExitTwoWithOneLineOnStderr) {
         {"--site"},
         {"search", "--fast", "x"},
         {"resolve"},
+        // Site options that name no http or https site.
+        {"--site", "file:///etc", "search", "x"},
+        {"--news-site", "javascript:alert(1)", "notice"},
+        {"--site", "http://127.0.0.1:8080\r\nX-Forged: 1", "hot"},
+        {"--site=http://", "hot"},
     };
     for (const auto& args : cases) {
         std::vector<std::string> argv = {LUMAQUEST_CLI_PATH};
@@ -205,6 +206,12 @@ TEST(CliUsage, UsageErrorsExitTwoWithOneLineOnStderr) {
         EXPECT_EQ(result.err.rfind("lumaquest-cli: ", 0), 0u) << result.err;
         EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
     }
+}
+
+// The address of a site nobody listens on: a fixture site's, after it has closed.
+std::string GoneSite() {
+    const test::FixtureSite gone;
+    return gone.Base();
 }
 
 // The odd cases, on a fixture site built for them.
@@ -309,6 +316,70 @@ TEST_F(CliFixture, ResolveRefusesAnythingButWebAddresses) {
         EXPECT_EQ(result.err.rfind("lumaquest-cli: nothing to open: ", 0), 0u) << result.err;
         EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
     }
+}
+
+TEST_F(CliFixture, FailedRequestsExitFourWithOneLineNamingTheAddressAndTheReason) {
+    const std::string gone = GoneSite();
+    site_.ServeStatus("/s/?kw=busy&page=1", 503, "<html>busy</html>");
+    const std::string page1 =
+        test::ResultPageHtml({{"d1", "第一", "1G", "1"}, {"d2", "第二", "2G", "2"}}, 2);
+    const std::string page2 = test::ResultPageHtml({{"d3", "第三", "3G", "3"}}, 2);
+    site_.Serve("/s/?kw=drop&page=1", page1);
+    site_.ServeCut("/s/?kw=drop&page=2", page2.substr(0, 30), page2.size());
+    const std::string go = site_.Base() + "/go/";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--site", gone, "search", "x"},
+         "",
+         "lumaquest-cli: cannot fetch " + gone + "/s/?kw=x&page=1: connection refused\n"},
+        {{"--site", site_.Base(), "search", "busy"},
+         "",
+         "lumaquest-cli: cannot fetch " + site_.Base() + "/s/?kw=busy&page=1: HTTP status 503\n"},
+        // Page 1's rows are printed before page 2 drops its connection.
+        {{"--site", site_.Base(), "search", "drop"},
+         "1\t第一\t1G\t1\t" + go + "d1\n2\t第二\t2G\t2\t" + go + "d2\n",
+         "lumaquest-cli: cannot fetch " + site_.Base() +
+             "/s/?kw=drop&page=2: connection lost before the response was complete\n"},
+        {{"--site", gone, "hot"},
+         "",
+         "lumaquest-cli: cannot fetch " + gone + "/top/?b=3: connection refused\n"},
+        {{"--news-site", gone, "notice"},
+         "",
+         "lumaquest-cli: cannot fetch " + gone + "/vrx.txt: connection refused\n"},
+        {{"--site", site_.Base(), "hot"},  // the fixture site has no top list: 404
+         "",
+         "lumaquest-cli: cannot fetch " + site_.Base() + "/top/?b=3: HTTP status 404\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> argv = {LUMAQUEST_CLI_PATH};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ChildResult result = RunChild(argv);
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST_F(CliFixture, ASiteThatAnswersWithoutHitsIsNoFailure) {
+    site_.Serve("/s/?kw=none&page=1", test::ResultPageHtml({}, 0));
+    const ChildResult result = Cli({"search", "none"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliFixture, ABadSiteOptionMakesNoRequest) {
+    const ChildResult result = RunChild(
+        {LUMAQUEST_CLI_PATH, "--site", site_.Base(), "--news-site", "file:///etc", "search", "x"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err,
+              "lumaquest-cli: --news-site takes an http or https address with a host (see "
+              "--help)\n");
+    EXPECT_TRUE(site_.Requests().empty());
 }
 
 }  // namespace

@@ -80,9 +80,16 @@ TEST(HotList, FetchesTheTopListAndTheNoticeFromTheSite) {
     OverrideSites(site.Base(), site.Base());
     site.Serve("/top/?b=3", TopLink("a", "a") + TopLink("b", "b?") + TopLink("c", "三体"));
     site.Serve("/vrx.txt", std::string("欢迎") + '\0' + "ignored");
-    EXPECT_THAT(FetchHotTitles(), ElementsAre("a", "b?", Utf8ToGbk("三体")));
-    EXPECT_EQ(FetchNoticeText(), Utf8ToGbk("欢迎"));  // cut at the zero byte, then GBK
+    WebOutcome topOutcome{WebFailure::kOther, "old", 0};
+    WebOutcome noticeOutcome{WebFailure::kOther, "old", 0};
+    EXPECT_THAT(FetchHotTitles({}, &topOutcome), ElementsAre("a", "b?", Utf8ToGbk("三体")));
+    // Cut at the zero byte, then GBK.
+    EXPECT_EQ(FetchNoticeText({}, &noticeOutcome), Utf8ToGbk("欢迎"));
     EXPECT_THAT(site.Requests(), ElementsAre("/top/?b=3", "/vrx.txt"));
+    EXPECT_EQ(topOutcome.failure, WebFailure::kNone);
+    EXPECT_EQ(topOutcome.status, 200);
+    EXPECT_EQ(noticeOutcome.status, 200);
+    EXPECT_FALSE(IsFailedExchange(noticeOutcome));
 }
 
 TEST(HotList, UnreachableSitesGiveNothing) {
@@ -92,8 +99,12 @@ TEST(HotList, UnreachableSitesGiveNothing) {
         base = gone.Base();
     }
     OverrideSites(base, base);
-    EXPECT_TRUE(FetchHotTitles().empty());
-    EXPECT_EQ(FetchNoticeText(), "");
+    WebOutcome topOutcome;
+    WebOutcome noticeOutcome;
+    EXPECT_TRUE(FetchHotTitles({}, &topOutcome).empty());
+    EXPECT_EQ(FetchNoticeText({}, &noticeOutcome), "");
+    EXPECT_EQ(topOutcome.failure, WebFailure::kConnectionRefused);
+    EXPECT_EQ(noticeOutcome.failure, WebFailure::kConnectionRefused);
     EXPECT_EQ(NoticeToShow(FetchNoticeText()), std::optional<std::string>(""));
 }
 

@@ -78,16 +78,21 @@ TEST(OpenResult, GoAddressesAreResolvedThroughTheirGoPage) {
     site.Serve("/deep/go/x", test::GoPageHtml("https://pan.example.com/s/1deep"));
     struct Case {
         std::string address, opened;
+        int status;  // of the go page, as the outcome tells it
     };
     const Case cases[] = {
-        {GoPageAddress("good"), "http://pan.example.com/s/1good"},
-        {GoPageAddress("script"), ""},
-        {GoPageAddress("local"), ""},
-        {GoPageAddress("none"), ""},
-        {GoPageAddress("missing"), ""},                                   // 404, empty body
-        {site.Base() + "/deep/go/x", "https://pan.example.com/s/1deep"},  // "/go/" anywhere
+        {GoPageAddress("good"), "http://pan.example.com/s/1good", 200},
+        {GoPageAddress("script"), "", 200},
+        {GoPageAddress("local"), "", 200},
+        {GoPageAddress("none"), "", 200},
+        {GoPageAddress("missing"), "", 404},                                   // empty body
+        {site.Base() + "/deep/go/x", "https://pan.example.com/s/1deep", 200},  // "/go/" anywhere
     };
-    for (const Case& c : cases) EXPECT_EQ(ResolveForOpening(c.address), c.opened) << c.address;
+    for (const Case& c : cases) {
+        WebOutcome outcome;
+        EXPECT_EQ(ResolveForOpening(c.address, {}, &outcome), c.opened) << c.address;
+        EXPECT_EQ(outcome.status, c.status) << c.address;
+    }
     // One request per resolve, every time: nothing is remembered.
     EXPECT_EQ(ResolveForOpening(GoPageAddress("good")), "http://pan.example.com/s/1good");
     EXPECT_THAT(site.Requests(), ElementsAre("/go/good", "/go/script", "/go/local", "/go/none",
@@ -100,7 +105,28 @@ TEST(OpenResult, StoppedResolveOpensNothing) {
     site.Serve("/go/good", test::GoPageHtml("http://pan.example.com/s/1good"));
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_EQ(ResolveForOpening(GoPageAddress("good"), stop.get_token()), "");
+    WebOutcome outcome;
+    EXPECT_EQ(ResolveForOpening(GoPageAddress("good"), stop.get_token(), &outcome), "");
+    EXPECT_EQ(outcome.failure, WebFailure::kStopped);
+}
+
+TEST(OpenResult, AnUnreachableGoPageSaysWhy) {
+    std::string base;
+    {
+        test::FixtureSite gone;  // a port that was just in use and is now closed
+        base = gone.Base();
+    }
+    OverrideSites(base, std::nullopt);
+    WebOutcome outcome;
+    EXPECT_EQ(ResolveForOpening(GoPageAddress("x"), {}, &outcome), "");
+    EXPECT_EQ(outcome.failure, WebFailure::kConnectionRefused);
+    EXPECT_TRUE(IsFailedExchange(outcome));
+
+    // An address that is opened as it is makes no request and leaves the outcome alone.
+    WebOutcome untouched{WebFailure::kOther, "before", 7};
+    EXPECT_EQ(ResolveForOpening("http://pan.example.com/s/1", {}, &untouched),
+              "http://pan.example.com/s/1");
+    EXPECT_EQ(untouched.reason, "before");
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <future>
+#include <optional>
 #include <utility>
 
 #include "search/openresult.h"
@@ -23,6 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::FixtureHit;
+using test::ResultPageHtml;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Row = test::RecordingView::Row;
@@ -221,6 +224,79 @@ TEST_F(SearchRunTest, ChineseKeywordIsSentAsUpperCaseUtf8Hex) {
     EXPECT_THAT(site.Requests(), ElementsAre(Target("%E4%B8%89%E4%BD%93", 1)));
 }
 
+TEST_F(SearchRunTest, TheViewHearsHowEachRunEnded) {
+    const auto two = Hits("n", 2);
+    const auto cut = ResultPageHtml(Hits("cut", 3), 2);
+    const struct {
+        std::string keyword;
+        bool speedOption;
+        std::function<void()> serve;
+        RunEnd end;
+        int rows;
+        std::int64_t failedPage;
+        WebFailure failure;
+        int status;
+        int goPagesFailed;
+    } cases[] = {
+        {"listed", true, [&] { ServePage("listed", 1, two, 0); }, RunEnd::kRowsListed, 2, 0,
+         WebFailure::kNone, 0, 0},
+        {"none", true, [&] { ServePage("none", 1, {}, 0); }, RunEnd::kNoHits, 0, 0,
+         WebFailure::kNone, 0, 0},
+        {"busy", true, [&] { site.ServeStatus(Target("busy", 1), 503, "<html>busy</html>"); },
+         RunEnd::kFailed, 0, 1, WebFailure::kNone, 503, 0},
+        // Page 2 drops its connection: page 1's rows stay, and the run names page 2.
+        {"dropped", true,
+         [&] {
+             ServePage("dropped", 1, two, 3);
+             site.ServeCut(Target("dropped", 2), cut.substr(0, 40), cut.size());
+         },
+         RunEnd::kFailed, 2, 2, WebFailure::kConnectionLost, 200, 0},
+        // A go page that fails drops its hit as before, and is counted.
+        {"nogo", false,
+         [&] {
+             ServePage("nogo", 1, Hits("ng", 2), 0, /*withGoPages=*/false);
+             site.Serve(GoTarget("ng2"), test::GoPageHtml(ShareAddress("ng2")));
+         },
+         RunEnd::kRowsListed, 1, 0, WebFailure::kNone, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        c.serve();
+        SearchFor(c.keyword, c.speedOption);
+        const std::optional<RunOutcome> outcome = view.Outcome();
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_EQ(outcome->end, c.end);
+        EXPECT_EQ(outcome->rows, c.rows);
+        EXPECT_EQ(static_cast<int>(view.Rows().size()), c.rows);
+        EXPECT_EQ(outcome->failedPage, c.failedPage);
+        EXPECT_EQ(outcome->goPagesFailed, c.goPagesFailed);
+        if (c.end == RunEnd::kFailed) {
+            EXPECT_EQ(outcome->address, site.Base() + Target(c.keyword, c.failedPage));
+            EXPECT_EQ(outcome->web.failure, c.failure) << outcome->web.reason;
+            EXPECT_EQ(outcome->web.status, c.status);
+            EXPECT_TRUE(IsFailedExchange(outcome->web));
+        }
+    }
+}
+
+TEST_F(SearchRunTest, AnUnreachableSiteFailsOnPage1WithTheSameCallsAsBefore) {
+    std::string base;
+    {
+        test::FixtureSite gone;  // a port that was just in use and is now closed
+        base = gone.Base();
+    }
+    OverrideSites(base, base);
+    SearchFor("x", false);
+    EXPECT_THAT(view.CallTexts(), ElementsAre("ClearRows", "ReadKeyword", "SetProgressRange 1 1"));
+    const std::optional<RunOutcome> outcome = view.Outcome();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->end, RunEnd::kFailed);
+    EXPECT_EQ(outcome->failedPage, 1);
+    EXPECT_EQ(outcome->address, base + Target("x", 1));
+    EXPECT_EQ(outcome->web.failure, WebFailure::kConnectionRefused);
+    EXPECT_FALSE(outcome->web.reason.empty());
+}
+
 // The thread of the first recorded call, which is the first run's.
 std::thread::id FirstThread(const std::vector<test::RecordingView::Call>& calls) {
     return calls.empty() ? std::thread::id{} : calls.front().thread;
@@ -332,6 +408,7 @@ TEST_F(SearchRunTest, ShutdownStopsARunInsideARequest) {
     EXPECT_FALSE(runs.AnyRunning());
     EXPECT_FALSE(runs.Lock().IsHeld());
     EXPECT_THAT(view.CallTexts(), ElementsAre("ClearRows", "ReadKeyword"));
+    EXPECT_FALSE(view.Outcome().has_value());  // a stopped run is never told
 }
 
 TEST(SearchLockTest, WaiterGivesUpWhenAskedToStop) {

@@ -76,6 +76,19 @@ void FixtureSite::Answer(const httplib::Request& request, httplib::Response& res
         changed_.wait_for(lock, delay->second, [this] { return closing_; });
     }
     if (const auto body = bodies_.find(request.target); body != bodies_.end()) {
+        response.status = body->second.status;
+        if (body->second.announcedLength > body->second.text.size()) {
+            // The provider sends what there is, then fails: the server drops the connection.
+            response.set_content_provider(
+                body->second.announcedLength, body->second.contentType,
+                [text = body->second.text](std::size_t offset, std::size_t,
+                                           httplib::DataSink& sink) {
+                    if (offset < text.size())
+                        sink.write(text.data() + offset, text.size() - offset);
+                    return false;
+                });
+            return;
+        }
         response.set_content(body->second.text, body->second.contentType);
         return;
     }
@@ -114,6 +127,17 @@ bool FixtureSite::AnswerLikeDemoSite(const httplib::Request& request, httplib::R
 void FixtureSite::Serve(const std::string& target, std::string body, std::string contentType) {
     std::lock_guard lock(mutex_);
     bodies_[target] = {std::move(body), std::move(contentType)};
+}
+
+void FixtureSite::ServeStatus(const std::string& target, int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    bodies_[target] = {std::move(body), kHtml, status};
+}
+
+void FixtureSite::ServeCut(const std::string& target, std::string body,
+                           std::size_t announcedLength) {
+    std::lock_guard lock(mutex_);
+    bodies_[target] = {std::move(body), kHtml, 200, announcedLength};
 }
 
 void FixtureSite::Delay(const std::string& target, std::chrono::milliseconds delay) {

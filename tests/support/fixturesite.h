@@ -40,6 +40,10 @@ public:
     // The UTF-8 body served for a request target (path and query exactly as sent).
     void Serve(const std::string& target, std::string body,
                std::string contentType = "text/html; charset=utf-8");
+    // The UTF-8 body served for a request target with another status than 200.
+    void ServeStatus(const std::string& target, int status, std::string body);
+    // Announces announcedLength bytes for target, sends body (shorter) and drops the connection.
+    void ServeCut(const std::string& target, std::string body, std::size_t announcedLength);
     // Holds the response to target back this long (released early when the site closes).
     void Delay(const std::string& target, std::chrono::milliseconds delay);
 
@@ -69,6 +73,8 @@ private:
     struct Body {
         std::string text;
         std::string contentType;
+        int status = 200;
+        std::size_t announcedLength = 0;  // more than text's size: the connection drops
     };
 
     const Unserved unserved_;

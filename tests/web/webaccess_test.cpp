@@ -147,6 +147,11 @@ TEST_F(WebAccessTest, CallerHeaderBlocksAreCompletedAndSentInOrder) {
              "\r\nAccept-Language: zh-cn\r\n"
              "Content-Type: application/x-www-form-urlencoded",
          true},
+        // Lines with an empty value go out as written, and they count as present.
+        {"X-Empty:\r\nReferer:",
+         "X-Empty:\r\nReferer:\r\nAccept: */*\r\nAccept-Language: zh-cn\r\n"
+         "Content-Type: application/x-www-form-urlencoded",
+         true},
         // The caller's agent line is the one User-Agent line sent.
         {"User-Agent: TestAgent/1.0",
          "User-Agent: TestAgent/1.0\r\nAccept: */*\r\nReferer: " + address +
@@ -302,14 +307,42 @@ TEST_F(WebAccessTest, FailuresGiveAnEmptyResult) {
     EXPECT_TRUE(headerText.ends_with("\r\nCookie: a=1; a=2"));
     EXPECT_EQ(cookies, "a=1");  // a supplied cookie text is still merged
 
-    // Addresses that cannot be sent as split change nothing of the caller's.
-    for (const char* address :
-         {"http://127.0.0.1:0/", "http://127.0.0.1:99999/", "http://127.0.0.1/a\r\nX-Forged: 1",
-          "http://127.0.0.1:80\r\nX-Forged: 1", "http://example.com?x=1"}) {
-        SCOPED_TRACE(address);
-        std::string untouched = "keep";
-        EXPECT_TRUE(WebAccess(address, 0, {}, nullptr, &untouched, &untouched).empty());
-        EXPECT_EQ(untouched, "keep");
+    // Addresses libcurl would read differently from the program's cuts fail as the send does;
+    // addresses that would forge header lines change nothing of the caller's.
+    const struct {
+        const char* address;
+        bool refused;
+    } odd[] = {
+        {"http://127.0.0.1:0/", false},
+        {"http://127.0.0.1:99999/", false},
+        {"http://example.com?x=1", false},
+        {"http://user@127.0.0.1/x", false},
+        {"http://a#b/x", false},
+        {"http://127.0.0.1/a\r\nX-Forged: 1", true},
+        {"http://127.0.0.1:80\r\nX-Forged: 1", true},
+    };
+    for (const auto& c : odd) {
+        SCOPED_TRACE(c.address);
+        std::string oddHeaders = "X-Mine: 1";
+        std::string oddResponse = "keep";
+        std::string oddReceived = "keep";
+        std::optional<std::string> oddCookies = "b=1; b=2";
+        EXPECT_TRUE(
+            WebAccess(c.address, 0, {}, &oddCookies, &oddReceived, &oddHeaders, &oddResponse)
+                .empty());
+        if (c.refused) {
+            EXPECT_EQ(oddHeaders, "X-Mine: 1");
+            EXPECT_EQ(oddResponse, "keep");
+            EXPECT_EQ(oddReceived, "keep");
+            EXPECT_EQ(oddCookies, "b=1; b=2");
+        } else {
+            EXPECT_EQ(oddHeaders, "X-Mine: 1\r\nAccept: */*\r\nReferer: " + std::string(c.address) +
+                                      "\r\nAccept-Language: zh-cn\r\nContent-Type: "
+                                      "application/x-www-form-urlencoded\r\nCookie: b=1; b=2");
+            EXPECT_EQ(oddResponse, std::string(5000, ' '));
+            EXPECT_EQ(oddReceived, "");
+            EXPECT_EQ(oddCookies, "b=1");
+        }
     }
 }
 
@@ -353,6 +386,25 @@ TEST_F(WebAccessTest, ProxiesAreTheCallersOnly) {
                     .empty());
     EXPECT_TRUE(refusing.LastRequest().starts_with("CONNECT example.invalid:443 HTTP/1.1\r\n"))
         << refusing.LastRequest();
+
+    // The proxy is named for the http scheme only: an http address redirected to https goes to
+    // the secure hop directly. The plain listener cannot finish the handshake; the stall limit
+    // ends it.
+    WebLimits limits = CurrentWebLimits();
+    limits.stallTimeoutMs = 300;
+    SetWebLimits(limits);
+    RawServer plain([](const std::string&) { return Ok("plain"); });
+    const std::string secure = "https://127.0.0.1:" + std::to_string(plain.Port()) + "/s";
+    RawServer redirectingProxy([&](const std::string&) {
+        return RawServer::Answer{
+            RawServer::Response("HTTP/1.1 302 Found", "Location: " + secure + "\r\n", "moved")};
+    });
+    EXPECT_TRUE(WebAccess("http://example.invalid/hop", 0, {}, nullptr, nullptr, nullptr, nullptr,
+                          false, nullptr, "127.0.0.1:" + std::to_string(redirectingProxy.Port()))
+                    .empty());
+    ASSERT_EQ(redirectingProxy.Requests().size(), 1u);
+    EXPECT_TRUE(redirectingProxy.LastRequest().starts_with("GET http://example.invalid/hop "));
+    EXPECT_EQ(plain.Accepts(), 1);
 
     // A proxy in the environment is not used behind the caller's back.
     RawServer server([](const std::string&) { return Ok("direct"); });

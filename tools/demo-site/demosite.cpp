@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "tools/demo-site/demopages.h"
 
@@ -43,6 +44,13 @@ int PageNumber(const httplib::Request& request) {
     return std::stoi(text);
 }
 
+bool UsesTls(const DemoSiteTls& tls) { return !tls.certFile.empty() && !tls.keyFile.empty(); }
+
+std::unique_ptr<httplib::Server> MakeServer(const DemoSiteTls& tls) {
+    if (!UsesTls(tls)) return std::make_unique<httplib::Server>();
+    return std::make_unique<httplib::SSLServer>(tls.certFile.c_str(), tls.keyFile.c_str());
+}
+
 }  // namespace
 
 std::string StatsText(const DemoSiteStats& stats) {
@@ -50,8 +58,8 @@ std::string StatsText(const DemoSiteStats& stats) {
            std::to_string(stats.connections) + "\n";
 }
 
-DemoSite::DemoSite(DemoSiteOptions options)
-    : options_(options), server_(std::make_unique<httplib::Server>()) {
+DemoSite::DemoSite(DemoSiteOptions options, DemoSiteTls tls)
+    : options_(options), tls_(std::move(tls)), server_(MakeServer(tls_)) {
     // httplib takes ownership of the queue it is handed (it keeps it in a unique_ptr).
     server_->new_task_queue = [this] {
         return std::make_unique<CountingTaskQueue>(connections_, kServingThreads).release();
@@ -129,6 +137,7 @@ void DemoSite::Delay() {
 
 bool DemoSite::Start() {
     if (serving_.joinable()) return true;
+    if (!server_->is_valid()) return false;
     port_ = options_.port == 0
                 ? server_->bind_to_any_port("127.0.0.1")
                 : (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
@@ -155,7 +164,9 @@ void DemoSite::Stop() {
     serving_.join();
 }
 
-std::string DemoSite::BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string DemoSite::BaseAddress() const {
+    return (UsesTls(tls_) ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 DemoSiteStats DemoSite::Stats() const { return {requests_.load(), connections_.load()}; }
 

@@ -24,6 +24,13 @@ struct DemoSiteOptions {
     int keepAliveSeconds = 2;            // an idle kept-alive connection is closed after this
 };
 
+// Both set: the site speaks https with this certificate and key (PEM files) and calls itself
+// https://localhost:PORT; neither: plain http.
+struct DemoSiteTls {
+    std::string certFile;
+    std::string keyFile;
+};
+
 struct DemoSiteStats {
     std::uint64_t requests = 0;     // every request except those for /stats
     std::uint64_t connections = 0;  // every accepted TCP connection
@@ -32,20 +39,20 @@ std::string StatsText(const DemoSiteStats& stats);  // "requests N\nconnections 
 
 class DemoSite {
 public:
-    explicit DemoSite(DemoSiteOptions options = {});
+    explicit DemoSite(DemoSiteOptions options = {}, DemoSiteTls tls = {});
     ~DemoSite();  // Stop
     DemoSite(const DemoSite&) = delete;
     DemoSite& operator=(const DemoSite&) = delete;
 
     // Binds 127.0.0.1 and starts serving on a thread of its own; false when the port cannot be
-    // bound. Connections made after Start returns are accepted.
+    // bound or the TLS certificate not loaded. Connections made after Start returns are accepted.
     bool Start();
     // Stops accepting, waits for the requests in hand (a kept-alive idle connection may hold
     // this up to keepAliveSeconds) and joins the serving thread.
     void Stop();
 
     int Port() const { return port_; }
-    std::string BaseAddress() const;  // "http://127.0.0.1:PORT"
+    std::string BaseAddress() const;  // "http://127.0.0.1:PORT" or "https://localhost:PORT"
     DemoSiteStats Stats() const;
 
 private:
@@ -53,6 +60,7 @@ private:
     void Delay();
 
     DemoSiteOptions options_;
+    DemoSiteTls tls_;
     std::unique_ptr<httplib::Server> server_;
     std::thread serving_;
     int port_ = 0;
