@@ -304,6 +304,12 @@ TEST(WinWindow, AnEmptyListSaysWhyUntilTheNextRunClearsIt) {
     TellOutcomeFromARun(window, refused);
     EXPECT_NE(window.EmptyListLine().find(L"127.0.0.1:9"), std::wstring::npos);
 
+    // A real run against the site: no hits for the keyword.
+    Search(window, "nothing#p0");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    EXPECT_EQ(window.RowCount(), 0);
+    EXPECT_NE(window.EmptyListLine().find(L"nothing#p0"), std::wstring::npos);
+
     // The next run's clearing of the list removes the line; a list with rows says nothing.
     Search(window, "abc#p1");
     ASSERT_TRUE(WaitForRunsToEnd(window));
