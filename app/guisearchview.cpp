@@ -1,44 +1,32 @@
 #include "app/guisearchview.h"
 
-#include <QMetaObject>
-#include <QThread>
+#include <utility>
 
 #include "app/gbkstring.h"
 #include "app/mainwindow.h"
 #include "app/resultsmodel.h"
 #include "app/windowgate.h"
+#include "ui/emptylisttext.h"
 
 namespace lq {
 
 GuiSearchView::GuiSearchView(MainWindow& window, WindowGate& gate) : window_(window), gate_(gate) {}
 
-// Returns whether the operation ran. invokeMethod reports success even when the call did
-// nothing, so the call records it itself.
 template <typename Operation>
 bool GuiSearchView::OnGuiThread(Operation&& operation) {
-    if (!gate_.Enter()) return false;
-    bool ran = false;
-    auto call = [this, &operation, &ran] {
-        if (!gate_.IsOpen()) return;
-        operation();
-        ran = true;
-    };
-    if (QThread::currentThread() == window_.thread()) {
-        call();
-    } else {
-        QMetaObject::invokeMethod(&window_, call, Qt::BlockingQueuedConnection);
-    }
-    gate_.Leave();
-    return ran;
+    return gate_.CarryOut(window_, std::forward<Operation>(operation));
 }
 
 void GuiSearchView::ClearRows() {
-    OnGuiThread([this] { window_.Results().ClearRows(); });
+    OnGuiThread([this] { window_.ClearResults(); });
 }
 
 std::string GuiSearchView::ReadKeyword() {
     QString keyword;
-    OnGuiThread([this, &keyword] { keyword = window_.KeywordText(); });
+    OnGuiThread([this, &keyword] {
+        keyword = window_.KeywordText();
+        searchedKeyword_ = keyword;
+    });
     return ToGbk(keyword);
 }
 
@@ -74,6 +62,10 @@ void GuiSearchView::SetCellText(int row, int column, std::string_view gbkText) {
     OnGuiThread([this, row, column, &text] { window_.Results().SetCellText(row, column, text); });
 }
 
-void GuiSearchView::ShowRunOutcome(const RunOutcome& /*outcome*/) {}
+void GuiSearchView::ShowRunOutcome(const RunOutcome& outcome) {
+    OnGuiThread([this, &outcome] {
+        window_.ShowEmptyListText(FromGbk(EmptyListText(outcome, ToGbk(searchedKeyword_))));
+    });
+}
 
 }  // namespace lq

@@ -1,7 +1,9 @@
 // The search run's view of the window: each operation is carried out on the GUI thread while
 // the calling run waits, through the window's gate. Once the gate is closed an operation
-// returns at once and does nothing.
+// returns at once and does nothing. A run's outcome becomes the empty list's line.
 #pragma once
+
+#include <QString>
 
 #include "search/searchview.h"
 
@@ -30,6 +32,9 @@ private:
 
     MainWindow& window_;
     WindowGate& gate_;
+    // The keyword the current run read, for the line that says nothing was found.
+    // Written and read on the GUI thread only.
+    QString searchedKeyword_;
 };
 
 }  // namespace lq

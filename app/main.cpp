@@ -1,5 +1,6 @@
-// lumaquest: the window program. Reads its options, builds the window hidden, runs the
-// start-up work, shows the window centred and, once it is closed, stops and joins the runs.
+// lumaquest: the window program. Reads its options, builds the window hidden, starts the
+// start-up work in the background, shows the window centred at once and, once it is closed,
+// stops and joins the runs and the background work.
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
@@ -48,12 +49,13 @@ int main(int argc, char* argv[]) {
     int status = 0;
     {
         lq::MainWindow window;  // the runs, the gate and every control; hidden
-        window.RaiseCreated();  // hot searches, then the notice: two blocking requests
+        // Hot searches, then the notice, on a background thread: the window never waits for them.
+        window.RaiseCreated(lq::MainWindow::StartUpWait::kReturnAtOnce);
         window.ShowCentred();
         lq::ScriptedSession session(window, line);
         session.Begin();
         status = QApplication::exec();
-        window.Shutdown();  // stop the runs, close the gate, release and join them
+        window.Shutdown();  // stop the threads, close the gate, release and join them
     }
     return status;
 }

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/emptylistline.h"
 #include "app/gbkstring.h"
 #include "app/hotbuttongrid.h"
 #include "app/resultsmodel.h"
@@ -26,6 +27,7 @@
 #include "search/hotlist.h"
 #include "search/openresult.h"
 #include "search/searchrun.h"
+#include "search/searchview.h"
 #include "search/settings.h"
 #include "ui/controltable.h"
 
@@ -69,6 +71,10 @@ MainWindow::MainWindow(QWidget* parent)
     statusPart0_ = controls_.Find(QStringLiteral("状态条1"))
                        ->findChild<QLabel*>(QStringLiteral("状态条1.part0"));
     hotTemplate_ = Named<SuperButton>(controls_, "超级按钮1");
+    emptyLine_ = new EmptyListLine(list_->viewport());
+    emptyLine_->setObjectName(QStringLiteral("超级列表框1.emptyLine"));
+    // Rows make the line wrong; the next run's clearing of the list takes it away as well.
+    connect(results_, &QAbstractItemModel::rowsInserted, emptyLine_, &EmptyListLine::Clear);
 
     for (const ControlRow& control : MainWindowControls()) {
         BindEvents(controls_.Find(Utf8Text(control.name)), control.name);
@@ -181,19 +187,43 @@ void MainWindow::Run(WindowAction action) {
     }
 }
 
-void MainWindow::RaiseCreated() {
+void MainWindow::RaiseCreated(StartUpWait wait) {
     for (const EventBinding& binding : MainWindowBindings()) {
         if (binding.event == ControlEvent::Created) Dispatch(binding.action, this);
+    }
+    if (wait != StartUpWait::kUntilApplied) return;
+    // The start-up thread tells its end by a posted call, which wakes this loop.
+    while (!startUpEnded_ && gate_.IsOpen()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
 // ---- Start-up ----
 
 void MainWindow::StartUp() {
-    // The search lock is ready once the runs exist (constructor). Two blocking requests follow,
-    // one after the other; the window is not on the screen yet.
-    FillHotButtons(FetchHotTitles());
-    ShowNotice(FetchNoticeText());
+    // The search lock is ready once the runs exist (constructor). The two requests are made one
+    // after the other on a background thread, as before, while the window is already shown; each
+    // result is applied on the GUI thread through the gate, and nothing at all once the window
+    // is going.
+    startUpEnded_ = false;
+    runs_->StartTask([this](const std::stop_token& stop) {
+        // Posted, not carried out through the gate: it must arrive even after a failure, and a
+        // window that is gone drops it with its other posted events.
+        struct TellEnd {
+            MainWindow* window;
+            ~TellEnd() {
+                QMetaObject::invokeMethod(
+                    window, [w = window] { w->startUpEnded_ = true; }, Qt::QueuedConnection);
+            }
+        } tellEnd{this};
+        std::vector<std::string> titles = FetchHotTitles(stop);
+        if (stop.stop_requested()) return;
+        gate_.CarryOut(*this, [this, &titles] { FillHotButtons(std::move(titles)); });
+        if (stop.stop_requested()) return;
+        const std::string notice = FetchNoticeText(stop);
+        if (stop.stop_requested()) return;
+        gate_.CarryOut(*this, [this, &notice] { ShowNotice(notice); });
+    });
 }
 
 void MainWindow::FillHotButtons(std::vector<std::string> titles) {
@@ -238,6 +268,23 @@ void MainWindow::ShowCentred() {
 }
 
 // ---- Window operations ----
+
+void MainWindow::ClearResults() {
+    results_->ClearRows();
+    emptyLine_->Clear();
+}
+
+void MainWindow::ShowEmptyListText(const QString& text) {
+    if (text.isEmpty() || results_->RowCount() > 0) {
+        emptyLine_->Clear();
+        return;
+    }
+    emptyLine_->Show(text);
+}
+
+QString MainWindow::EmptyListShownText() const {
+    return emptyLine_->isVisibleTo(list_) ? emptyLine_->Text() : QString();
+}
 
 QString MainWindow::KeywordText() const { return keywordBox_->text(); }
 void MainWindow::SetKeywordText(const QString& text) { keywordBox_->setText(text); }
@@ -310,11 +357,20 @@ void MainWindow::HotKeywordClick() {
 }
 
 void MainWindow::OpenSelectedResult() {
-    const QString cell = results_->CellText(SelectedRow(), kAddressColumn);
-    // A go address is resolved here, on the GUI thread; only a web address comes back.
-    const std::string target = ResolveForOpening(ToGbk(cell));
-    if (target.empty() || !IsWebAddress(target)) return;
-    OpenAddress(FromGbk(target));
+    const std::string address = ToGbk(results_->CellText(SelectedRow(), kAddressColumn));
+    // A newer double-click supersedes one whose go page is still being fetched: the older one
+    // opens nothing. Stop requests are made and read on this thread, so there is no gap between
+    // the check below and the opening.
+    opening_.request_stop();
+    opening_ = runs_->StartTask([this, address](const std::stop_token& stop) {
+        // A go address costs a request; only a web address comes back.
+        const std::string target = ResolveForOpening(address, stop);
+        if (target.empty() || !IsWebAddress(target) || stop.stop_requested()) return;
+        const QString shown = FromGbk(target);
+        gate_.CarryOut(*this, [this, &stop, &shown] {
+            if (!stop.stop_requested()) OpenAddress(shown);
+        });
+    });
 }
 
 void MainWindow::OpenAddress(const QString& address) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ class QTableView;
 
 namespace lq {
 
+class EmptyListLine;
 class ResultsModel;
 class SearchRuns;
 class SuperButton;
@@ -45,11 +47,17 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    // Start-up and ending.
-    void RaiseCreated();  // the window's created event: hot searches, then the notice
+    // Start-up and ending. The created event starts the start-up work (hot searches, then the
+    // notice) on a background thread; each piece is applied on the GUI thread when it arrives.
+    // The program shows the window at once (kReturnAtOnce); kUntilApplied serves events until
+    // both pieces are applied (or the start-up work ended without them), for callers that want
+    // the window filled first.
+    enum class StartUpWait { kReturnAtOnce, kUntilApplied };
+    void RaiseCreated(StartUpWait wait = StartUpWait::kUntilApplied);
+    bool StartUpEnded() const { return startUpEnded_; }
     void ShowCentred();
-    // Asks every run to stop, closes the gate, releases a run blocked in a window operation and
-    // joins the runs. Runs once; the destructor calls it too.
+    // Asks every run and background task to stop, closes the gate, releases a thread blocked in
+    // a window operation and joins them all. Runs once; the destructor calls it too.
     void Shutdown();
 
     // Window operations, on the GUI thread. Texts are Qt strings; the core's GBK texts are
@@ -60,7 +68,11 @@ public:
     void SelectPage(int page);
     int CurrentPage() const;
     ResultsModel& Results() { return *results_; }
-    int SelectedRow() const;  // first selected row, -1 for none
+    void ClearResults();  // the rows and the empty list's line
+    // The line over the empty list saying why it is empty; not shown while the list has rows.
+    void ShowEmptyListText(const QString& text);
+    QString EmptyListShownText() const;  // "" while no line is shown
+    int SelectedRow() const;             // first selected row, -1 for none
     void SetProgressRange(int minimum, int maximum);
     void SetProgressPosition(int position);
     void SetPartText(int part, const QString& text);  // only part 0 exists
@@ -110,6 +122,7 @@ private:
     QProgressBar* progress_;
     QLabel* statusPart0_;
     SuperButton* hotTemplate_;
+    EmptyListLine* emptyLine_;  // child of the list's viewport
 
     std::vector<std::string> hotTitles_;
     std::array<std::array<SuperButton*, kHotColumns>, kHotRows> hotButtons_{};
@@ -117,6 +130,8 @@ private:
     std::multimap<QObject*, std::pair<ControlEvent, WindowAction>> filtered_;
     QWidget* eventSource_ = nullptr;
     Opener opener_;
+    bool startUpEnded_ = false;
+    std::stop_source opening_;  // the double-click being resolved, superseded by the next
 
     WindowGate gate_;
     GuiSearchView view_;

@@ -17,11 +17,12 @@ int ResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumns;
+    return parent.isValid() ? 0 : kResultColumns;
 }
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= published_ || index.column() >= kColumns) return {};
+    if (!index.isValid() || index.row() >= published_ || index.column() >= kResultColumns)
+        return {};
     if (role == Qt::DisplayRole) return rows_[static_cast<size_t>(index.row())][index.column()];
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -30,7 +31,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= kResultColumns) return {};
     if (role == Qt::DisplayRole) {
         const std::string_view heading = ResultListColumns()[static_cast<size_t>(section)].heading;
         return QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
@@ -58,7 +59,7 @@ int ResultsModel::AppendRow() {
 }
 
 void ResultsModel::SetCellText(int row, int column, const QString& text) {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= kColumns) return;
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kResultColumns) return;
     rows_[static_cast<size_t>(row)][column] = text;
     if (row < published_) {
         changedFirst_ = changedFirst_ < 0 ? row : std::min(changedFirst_, row);
@@ -68,7 +69,7 @@ void ResultsModel::SetCellText(int row, int column, const QString& text) {
 }
 
 QString ResultsModel::CellText(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= kColumns) return {};
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kResultColumns) return {};
     return rows_[static_cast<size_t>(row)][column];
 }
 
@@ -79,7 +80,7 @@ void ResultsModel::SchedulePublish() {
 void ResultsModel::Publish() {
     publishTimer_.stop();
     if (changedFirst_ >= 0) {
-        emit dataChanged(index(changedFirst_, 0), index(changedLast_, kColumns - 1),
+        emit dataChanged(index(changedFirst_, 0), index(changedLast_, kResultColumns - 1),
                          {Qt::DisplayRole});
         changedFirst_ = changedLast_ = -1;
     }

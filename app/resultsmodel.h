@@ -9,13 +9,14 @@
 #include <array>
 #include <vector>
 
+#include "search/searchview.h"
+
 namespace lq {
 
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int kColumns = 5;
     static constexpr int kPublishIntervalMs = 40;
 
     explicit ResultsModel(QObject* parent = nullptr);
@@ -39,7 +40,7 @@ public:
 private:
     void SchedulePublish();
 
-    std::vector<std::array<QString, kColumns>> rows_;
+    std::vector<std::array<QString, kResultColumns>> rows_;
     int published_ = 0;
     int changedFirst_ = -1;  // published rows with changed cells, -1 for none
     int changedLast_ = -1;

@@ -80,11 +80,12 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-std::string ResultPageWithHits(int hitCount) {
+std::string ResultPageWithHits(int hitCount, int pagerPages) {
     using demosite::kHitsPerPage;
     using demosite::kMaxPageCount;
     const int pagesNeeded = std::max(1, (hitCount + kHitsPerPage - 1) / kHitsPerPage);
-    const int firstKeywordPages = std::min(pagesNeeded, kMaxPageCount);
+    const int firstKeywordPages =
+        std::min(pagerPages > 0 ? pagerPages : pagesNeeded, kMaxPageCount);
     const PageParts first =
         SplitResultPage(demosite::ResultPage(ForcedKeyword(kKeywords[0], firstKeywordPages), 1));
 

@@ -10,8 +10,9 @@ namespace lq::bench {
 
 // A result page of hitCount hits: the demo site's page 1 for a Chinese keyword, with the hit
 // rows of as many of its pages as needed spliced into one list (the pager names the real page
-// count). hitCount need not be a multiple of the site's 20 hits a page.
-std::string ResultPageWithHits(int hitCount);
+// count). hitCount need not be a multiple of the site's 20 hits a page. pagerPages, when
+// given, is the page count the pager names instead (at most the site's 200).
+std::string ResultPageWithHits(int hitCount, int pagerPages = 0);
 
 // openings hit links that are never closed: each is a complete "<a href="/t/..." ... title="...">"
 // followed by its name and a line feed, but no "</a></div><div class="catlist-li-info">".

@@ -1,7 +1,9 @@
 // lumaquest-bench-site: the demo site's result, go and share pages served with no limit on the
 // requests one kept-alive connection may carry, so bench/run-search can count the client's own
 // connections whatever limit the demo site's server keeps.
-//   lumaquest-bench-site [--delay-ms N]   prints "listening on http://127.0.0.1:PORT"
+//   lumaquest-bench-site [--delay-ms N] [--hits N]   prints "listening on http://127.0.0.1:PORT"
+// --hits N: every result page up to the keyword's page count carries N hits (the same N hits
+// on each page, the pager naming the keyword's page count), for runs over big pages.
 // GET /stats gives "requests N\nconnections M\n" like the demo site.
 #include <httplib.h>
 
@@ -11,9 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "bench/benchpages.h"
+#include "tools/demo-site/demohits.h"
 #include "tools/demo-site/demopages.h"
 
 namespace {
@@ -48,11 +54,20 @@ int PageNumber(const httplib::Request& request) {
 
 int main(int argc, char** argv) {
     int delayMs = 0;
-    if (argc == 3 && std::strcmp(argv[1], "--delay-ms") == 0) {
-        delayMs = std::atoi(argv[2]);
-    } else if (argc != 1) {
-        std::fputs("usage: lumaquest-bench-site [--delay-ms N]\n", stderr);
-        return 2;
+    int hitsPerPage = 0;  // 0: the demo site's own pages
+    for (int i = 1; i < argc; i += 2) {
+        const bool known = i + 1 < argc && (std::strcmp(argv[i], "--delay-ms") == 0 ||
+                                            std::strcmp(argv[i], "--hits") == 0);
+        const int value = known ? std::atoi(argv[i + 1]) : -1;
+        if (!known || value < 0 || value > 10000) {
+            std::fputs("usage: lumaquest-bench-site [--delay-ms N] [--hits N]\n", stderr);
+            return 2;
+        }
+        if (std::strcmp(argv[i], "--hits") == 0) {
+            hitsPerPage = value;
+        } else {
+            delayMs = value;
+        }
     }
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -77,9 +92,20 @@ int main(int argc, char** argv) {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     int port = 0;
-    server.Get("/s/", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(
-            lq::demosite::ResultPage(request.get_param_value("kw"), PageNumber(request)), kHtml);
+    std::mutex bigPagesMutex;
+    std::map<int, std::string> bigPages;  // by page count: built once, they take a while
+    server.Get("/s/", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::string keyword = request.get_param_value("kw");
+        const int page = PageNumber(request);
+        const int pageCount = lq::demosite::ParseDemoKeyword(keyword).pageCount;
+        if (hitsPerPage == 0 || page > pageCount) {
+            response.set_content(lq::demosite::ResultPage(keyword, page), kHtml);
+            return;
+        }
+        std::lock_guard lock(bigPagesMutex);
+        auto [it, added] = bigPages.try_emplace(pageCount);
+        if (added) it->second = lq::bench::ResultPageWithHits(hitsPerPage, pageCount);
+        response.set_content(it->second, kHtml);
     });
     server.Get(R"(/go/([0-9A-Za-z]{1,32}))", [&port](const httplib::Request& request,
                                                      httplib::Response& response) {

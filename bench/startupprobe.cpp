@@ -1,5 +1,6 @@
 // lumaquest-startup-probe: builds and starts the window exactly as lumaquest's main does (the
-// site options, the hidden window, the two start-up requests, showing it centred) and prints
+// site options, the hidden window, the created event that starts the two start-up requests in
+// the background, showing it centred) and prints
 // how long after process start the window was shown, as soon as the event loop is first idle
 // after the show. The launcher passes its clock reading (CLOCK_REALTIME, ns) taken just before
 // it started this process in LQ_STARTUP_T0_NS, so the figure includes exec and library loading.
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     int status = 0;
     {
         lq::MainWindow window;
-        window.RaiseCreated();
+        window.RaiseCreated(lq::MainWindow::StartUpWait::kReturnAtOnce);
         const long long created = NowNs();
         window.ShowCentred();
         QTimer::singleShot(0, &window, [&] {

@@ -1,5 +1,7 @@
 #include "cli/cliargs.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <vector>
 
 #include "search/settings.h"
@@ -41,68 +43,143 @@ const std::string_view kCliUsage =
 
 namespace {
 
-struct Parser {
-    explicit Parser(std::span<const std::string_view> arguments) : args(arguments) {}
+// A usage error found while CLI11 reads the line; it ends the reading there, as a reader that
+// goes left to right stops at the first thing it cannot take.
+struct UsageError {
+    std::string message;
+};
 
-    std::span<const std::string_view> args;
-    std::size_t next = 0;
-    CliArguments parsed;
-    std::vector<std::string_view> positionals;
-    bool sawHelp = false;
-    bool sawVersion = false;
+bool LooksLikeOption(std::string_view word) { return word.size() >= 2 && word[0] == '-'; }
 
-    // "--site X" or "--site=X"; false (with error) when the value is missing or empty.
-    bool TakeValue(std::string_view arg, std::string_view name, std::optional<std::string>& into,
-                   std::string& error) {
-        std::string_view value;
-        if (arg.size() > name.size()) {
-            value = arg.substr(name.size() + 1);  // after "="
-        } else if (next < args.size()) {
-            value = args[next++];
-        } else {
-            error = std::string(name) + " needs an address";
-            return false;
-        }
-        if (value.empty()) {
-            error = std::string(name) + " needs an address";
-            return false;
-        }
-        into = std::string(value);
-        return true;
+// CLI11 matches the options and takes their values; this keeps the line's reading strict where
+// CLI11 is lenient: "--site=" takes no value from the next word, a flag takes no "=value", "-hx"
+// is no "-h", and a word such as "-1" before "--" is an unknown option, not an operand. Every
+// option reports as it is read, so the first problem on the line is the one told, and --help or
+// --version count only when they come before it.
+class StrictLine {
+public:
+    explicit StrictLine(std::span<const std::string_view> arguments)
+        : words_(arguments.begin(), arguments.end()), pending_(words_.rbegin(), words_.rend()) {
+        app_.set_help_flag();  // the usage text is written by hand; CLI11 only reads
+        app_.allow_extras();   // operands and unknown options come back in order, below
+        app_.allow_windows_style_options(false);
+        AddFlag("-h,--help", {"-h", "--help"}, sawHelp_);
+        AddFlag("--version", {"--version"}, sawVersion_);
+        AddFlag("--resolve", {"--resolve"}, parsed_.resolve);
+        AddFlag("--json", {"--json"}, parsed_.json);
+        AddSite("--site", parsed_.utf8Site);
+        AddSite("--news-site", parsed_.utf8NewsSite);
     }
+    StrictLine(const StrictLine&) = delete;  // the options' callbacks hold this object
+    StrictLine& operator=(const StrictLine&) = delete;
 
-    static bool IsOption(std::string_view arg, std::string_view name) {
-        return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-                               arg[name.size()] == '=');
-    }
-
-    bool Scan(std::string& error) {
-        bool optionsEnded = false;
-        while (next < args.size()) {
-            const std::string_view arg = args[next++];
-            if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-                positionals.push_back(arg);
-            } else if (arg == "--") {
-                optionsEnded = true;
-            } else if (arg == "--help" || arg == "-h") {
-                sawHelp = true;
-            } else if (arg == "--version") {
-                sawVersion = true;
-            } else if (IsOption(arg, "--site")) {
-                if (!TakeValue(arg, "--site", parsed.utf8Site, error)) return false;
-            } else if (IsOption(arg, "--news-site")) {
-                if (!TakeValue(arg, "--news-site", parsed.utf8NewsSite, error)) return false;
-            } else if (arg == "--resolve") {
-                parsed.resolve = true;
-            } else if (arg == "--json") {
-                parsed.json = true;
-            } else {
-                error = "unknown option " + std::string(arg);
-                return false;
+    // The command line read up to its first problem; error is empty when there was none.
+    void Read() {
+        try {
+            app_.parse(pending_);
+            ThrowIfUnknownOption();
+        } catch (const UsageError& problem) {
+            error_ = problem.message;
+        } catch (const CLI::ParseError&) {
+            // CLI11 stops at a flag given a value or at a site option without its value; the
+            // word it stopped at is that option.
+            const std::string_view word = LastWord();
+            error_ = word.starts_with("--site") || word.starts_with("--news-site")
+                         ? OptionNamedBy(word) + " needs an address"
+                         : "unknown option " + std::string(word);
+            if (const std::optional<std::string> unknown = FirstUnknownOption()) {
+                error_ = "unknown option " + *unknown;
             }
         }
-        return true;
     }
+
+    bool SawHelp() const { return sawHelp_; }
+    bool SawVersion() const { return sawVersion_; }
+    const std::string& Error() const { return error_; }
+    CliArguments& Parsed() { return parsed_; }
+
+    // The words that are no option, in order: the command and its operands.
+    std::vector<std::string> Positionals() const {
+        std::vector<std::string> positionals;
+        bool optionsEnded = false;
+        for (std::string& word : app_.remaining()) {
+            if (!optionsEnded && word == "--") {
+                optionsEnded = true;
+            } else {
+                positionals.push_back(std::move(word));
+            }
+        }
+        return positionals;
+    }
+
+private:
+    std::string_view LastWord() const {
+        const std::size_t consumed = words_.size() - pending_.size();
+        return consumed == 0 ? std::string_view{} : std::string_view(words_[consumed - 1]);
+    }
+    std::string_view WordBeforeLast() const {
+        const std::size_t consumed = words_.size() - pending_.size();
+        return consumed < 2 ? std::string_view{} : std::string_view(words_[consumed - 2]);
+    }
+
+    static std::string OptionNamedBy(std::string_view word) {
+        return word.starts_with("--news-site") ? "--news-site" : "--site";
+    }
+
+    // CLI11 sets aside what it does not know, with the "--" that ends the options.
+    std::optional<std::string> FirstUnknownOption() const {
+        for (const std::string& word : app_.remaining()) {
+            if (word == "--") return std::nullopt;
+            if (LooksLikeOption(word)) return word;
+        }
+        return std::nullopt;
+    }
+
+    void ThrowIfUnknownOption() const {
+        if (const std::optional<std::string> unknown = FirstUnknownOption()) {
+            throw UsageError{"unknown option " + *unknown};
+        }
+    }
+
+    // A flag given a value ("--json=1") is refused by CLI11, a spelling CLI11 reads as the flag
+    // but is not ("-hx") here.
+    void AddFlag(const std::string& names, std::vector<std::string_view> spellings, bool& into) {
+        app_.add_flag_callback(
+                names,
+                [this, spellings = std::move(spellings), &into] {
+                    ThrowIfUnknownOption();
+                    const std::string_view word = LastWord();
+                    if (std::find(spellings.begin(), spellings.end(), word) == spellings.end()) {
+                        throw UsageError{"unknown option " + std::string(word)};
+                    }
+                    into = true;
+                })
+            ->disable_flag_override()
+            ->trigger_on_parse();
+    }
+
+    // "--site X" or "--site=X"; the last one given counts.
+    void AddSite(const std::string& name, std::optional<std::string>& into) {
+        app_.add_option_function<std::string>(
+                name,
+                [this, name, &into](const std::string& value) {
+                    ThrowIfUnknownOption();
+                    const bool joined = LastWord() == name + "=" + value;
+                    if (value.empty() || (!joined && WordBeforeLast() != name)) {
+                        throw UsageError{name + " needs an address"};
+                    }
+                    into = value;
+                })
+            ->trigger_on_parse();
+    }
+
+    std::vector<std::string> words_;
+    std::vector<std::string> pending_;  // CLI11 takes its words from the back
+    CLI::App app_{"lumaquest-cli"};
+    CliArguments parsed_;
+    bool sawHelp_ = false;
+    bool sawVersion_ = false;
+    std::string error_;
 };
 
 std::optional<CliCommand> CommandNamed(std::string_view name) {
@@ -124,16 +201,15 @@ CliParseResult Only(CliCommand command) {
 }  // namespace
 
 CliParseResult ParseCliArguments(std::span<const std::string_view> args) {
-    Parser parser(args);
-    std::string error;
-    const bool scanned = parser.Scan(error);
+    StrictLine line(args);
+    line.Read();
     // Help and version are answered even when the rest of the line is wrong.
-    if (parser.sawHelp) return Only(CliCommand::kHelp);
-    if (parser.sawVersion) return Only(CliCommand::kVersion);
-    if (!scanned) return Error(error);
+    if (line.SawHelp()) return Only(CliCommand::kHelp);
+    if (line.SawVersion()) return Only(CliCommand::kVersion);
+    if (!line.Error().empty()) return Error(line.Error());
 
-    CliArguments parsed = std::move(parser.parsed);
-    const std::vector<std::string_view>& positionals = parser.positionals;
+    CliArguments parsed = std::move(line.Parsed());
+    const std::vector<std::string> positionals = line.Positionals();
     if (positionals.empty()) return Error("no command given");
     const std::optional<CliCommand> command = CommandNamed(positionals.front());
     if (!command) return Error("unknown command " + std::string(positionals.front()));

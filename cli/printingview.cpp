@@ -36,14 +36,14 @@ int PrintingView::AppendRow() {
 int PrintingView::RowCount() { return static_cast<int>(rows_.size()); }
 
 void PrintingView::SetCellText(int row, int column, std::string_view gbkText) {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= kColumns) return;
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kResultColumns) return;
     auto& cells = rows_[static_cast<std::size_t>(row)];
     cells[static_cast<std::size_t>(column)] = std::string(gbkText);
     // The run sets the cells left to right: the address completes the row.
     if (column == kAddressColumn) PrintRow(cells);
 }
 
-void PrintingView::PrintRow(const std::array<std::string, kColumns>& cells) {
+void PrintingView::PrintRow(const std::array<std::string, kResultColumns>& cells) {
     const PrintedRow row{GbkToUtf8(cells[0]), GbkToUtf8(cells[1]), GbkToUtf8(cells[2]),
                          GbkToUtf8(cells[3]), GbkToUtf8(cells[4])};
     out_ << (format_ == RowFormat::kJson ? JsonLine(row) : TabSeparatedLine(row)) << std::flush;

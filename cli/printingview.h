@@ -36,10 +36,7 @@ public:
     const std::optional<RunOutcome>& Outcome() const { return outcome_; }
 
 private:
-    static constexpr int kColumns = 5;
-    static constexpr int kAddressColumn = 4;
-
-    void PrintRow(const std::array<std::string, kColumns>& cells);
+    void PrintRow(const std::array<std::string, kResultColumns>& cells);
 
     std::string gbkKeyword_;
     bool speedOption_;
@@ -48,7 +45,7 @@ private:
     std::ostream& out_;
     std::ostream* progress_;
     int progressMaximum_ = 0;
-    std::vector<std::array<std::string, kColumns>> rows_;  // GBK cells
+    std::vector<std::array<std::string, kResultColumns>> rows_;  // GBK cells
     int rowsPrinted_ = 0;
 };
 

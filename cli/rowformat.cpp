@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "text/utf8.h"
 
 namespace lq {
@@ -54,6 +56,29 @@ void EscapeControl(std::string& out, std::uint32_t codePoint) {
     }
 }
 
+// nlohmann::json writes DEL and the C1 controls raw (only ensure_ascii escapes them, and with
+// them every non-ASCII character); a terminal would act on them, so they are escaped here as
+// \u007f to \u009f. The text is valid UTF-8, so these bytes are those characters and nothing else.
+std::string JsonText(const nlohmann::ordered_json& value) {
+    const std::string dumped = value.dump(-1, ' ', /*ensure_ascii=*/false,
+                                          nlohmann::ordered_json::error_handler_t::replace);
+    std::string out;
+    out.reserve(dumped.size());
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(dumped[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < dumped.size() &&
+                        static_cast<unsigned char>(dumped[i + 1]) <= 0x9F;
+        if (byte == 0x7F) {
+            out += "\\u007f";
+        } else if (c1) {
+            out += Hex("\\u%04x", static_cast<unsigned char>(dumped[++i]));
+        } else {
+            out += dumped[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ValidUtf8(std::string_view bytes) {
@@ -87,39 +112,7 @@ std::string TerminalSafeText(std::string_view utf8) {
 }
 
 std::string JsonString(std::string_view utf8) {
-    std::string out = "\"";
-    out +=
-        Transform(utf8, [](std::string& text, std::uint32_t codePoint, std::string_view character) {
-            switch (codePoint) {
-                case '"':
-                    text += "\\\"";
-                    break;
-                case '\\':
-                    text += "\\\\";
-                    break;
-                case '\b':
-                    text += "\\b";
-                    break;
-                case '\f':
-                    text += "\\f";
-                    break;
-                case '\n':
-                    text += "\\n";
-                    break;
-                case '\r':
-                    text += "\\r";
-                    break;
-                case '\t':
-                    text += "\\t";
-                    break;
-                default:
-                    // Also DEL and C1: valid raw in JSON, but not on a terminal.
-                    text +=
-                        IsControl(codePoint) ? Hex("\\u%04x", codePoint) : std::string(character);
-            }
-        });
-    out += '"';
-    return out;
+    return JsonText(nlohmann::ordered_json(ValidUtf8(utf8)));
 }
 
 std::string TabSeparatedLine(const PrintedRow& row) {
@@ -132,10 +125,14 @@ std::string JsonLine(const PrintedRow& row) {
     const bool numeric = !row.sequence.empty() && row.sequence.size() <= 10 &&
                          row.sequence.find_first_not_of("0123456789") == std::string::npos &&
                          (row.sequence[0] != '0' || row.sequence.size() == 1);
-    return "{\"seq\":" + (numeric ? row.sequence : JsonString(row.sequence)) +
-           ",\"name\":" + JsonString(row.name) + ",\"size\":" + JsonString(row.size) +
-           ",\"downloads\":" + JsonString(row.downloads) +
-           ",\"address\":" + JsonString(row.address) + "}\n";
+    nlohmann::ordered_json line;
+    line["seq"] = numeric ? nlohmann::ordered_json(std::stoull(row.sequence))
+                          : nlohmann::ordered_json(ValidUtf8(row.sequence));
+    line["name"] = ValidUtf8(row.name);
+    line["size"] = ValidUtf8(row.size);
+    line["downloads"] = ValidUtf8(row.downloads);
+    line["address"] = ValidUtf8(row.address);
+    return JsonText(line) + '\n';
 }
 
 }  // namespace lq

@@ -53,8 +53,6 @@ private:
     SearchLock& lock_;
 };
 
-enum Column { kSequence = 0, kName = 1, kSize = 2, kDownloads = 3, kAddress = 4 };
-
 }  // namespace
 
 void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
@@ -137,9 +135,9 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
             ++outcome.rows;
             if (stopped()) return;
             const std::string sequence = std::to_string(view.RowCount());
-            const std::string_view cells[] = {sequence, hit.resourceName, hit.fileSize,
-                                              hit.downloadCount, address};
-            for (int column = kSequence; column <= kAddress; ++column) {
+            const std::string_view cells[kResultColumns] = {
+                sequence, hit.resourceName, hit.fileSize, hit.downloadCount, address};
+            for (int column = kSequenceColumn; column <= kAddressColumn; ++column) {
                 if (stopped()) return;
                 view.SetCellText(row, column, cells[column]);
             }
@@ -171,6 +169,23 @@ void SearchRuns::StartSearch() {
     });
     current_ = thread.get_stop_source();
     runs_.push_back(Run{std::move(finished), std::move(thread)});
+}
+
+std::stop_source SearchRuns::StartTask(std::function<void(std::stop_token)> work) {
+    std::lock_guard lock(runsMutex_);
+    ReapFinished();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread([work = std::move(work), finished](std::stop_token stop) {
+        try {
+            work(std::move(stop));
+        } catch (...) {
+            // As with a run: a task that fails ends quietly; the front end shows what it has.
+        }
+        finished->store(true, std::memory_order_release);
+    });
+    std::stop_source source = thread.get_stop_source();
+    runs_.push_back(Run{std::move(finished), std::move(thread)});
+    return source;
 }
 
 void SearchRuns::ReapFinished() {

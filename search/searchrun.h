@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -41,12 +42,16 @@ public:
     SearchRuns& operator=(const SearchRuns&) = delete;
 
     void StartSearch();
+    // Other background work of the front end (start-up requests, resolving an address to
+    // open) on a thread of the same registry: asked to stop and joined with the runs, never
+    // joined on the caller's thread while it works. The returned source asks it to stop.
+    std::stop_source StartTask(std::function<void(std::stop_token)> work);
     // Shutting down: ask every run to stop (never blocks), then, once nothing a run may wait
     // on needs this thread any more, join them. StopAndJoinAll does both.
     void RequestStopAll();
     void JoinAll();
     void StopAndJoinAll();
-    bool AnyRunning();  // a started run has not finished
+    bool AnyRunning();  // a started run or task has not finished
     SearchLock& Lock() { return lock_; }
 
 private:

@@ -9,6 +9,16 @@
 
 namespace lq {
 
+// The results list's columns, numbered as every view and the run number them.
+enum ResultColumn : int {
+    kSequenceColumn = 0,
+    kNameColumn = 1,
+    kSizeColumn = 2,
+    kDownloadsColumn = 3,
+    kAddressColumn = 4,  // the address a double-click opens; zero width in the window
+};
+inline constexpr int kResultColumns = 5;
+
 class SearchView {
 public:
     virtual ~SearchView() = default;

@@ -73,6 +73,4 @@ std::span<const ListColumn> ResultListColumns();
 // The row of the named control, or nullptr.
 const ControlRow* FindControlRow(std::string_view name);
 
-inline constexpr int kAddressColumn = 4;
-
 }  // namespace lq

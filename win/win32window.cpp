@@ -12,7 +12,6 @@
 #include "search/searchrun.h"
 #include "ui/actionrules.h"
 #include "ui/controltable.h"
-#include "win/emptylistline.h"
 #include "win/widetext.h"
 
 namespace lq {
@@ -790,8 +789,8 @@ void Win32Window::WaitProcessingEvents(int milliseconds) {
     }
 }
 
-void Win32Window::ShowRunOutcome(const RunOutcome& outcome) {
-    emptyListLine_ = Utf8ToWide(EmptyListLineUtf8(outcome, WideToGbk(KeywordText())));
+void Win32Window::ShowEmptyListLine(std::wstring line) {
+    emptyListLine_ = std::move(line);
     InvalidateRect(list_, nullptr, TRUE);
 }
 

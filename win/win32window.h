@@ -79,7 +79,8 @@ public:
     bool OwnVisible(HWND control) const;  // its own state, whatever page is shown
     HWND EventSource() const { return eventSource_; }
     static void WaitProcessingEvents(int milliseconds);
-    void ShowRunOutcome(const RunOutcome& outcome);
+    // The line over an empty list that says why it is empty; "" for none.
+    void ShowEmptyListLine(std::wstring line);
     const std::wstring& EmptyListLine() const { return emptyListLine_; }
 
     // Start-up pieces, also driven directly by tests. Titles and notice are GBK.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "ui/emptylisttext.h"
 #include "ui/rungate.h"
 #include "win/widetext.h"
 #include "win/win32window.h"
@@ -39,9 +40,12 @@ void WinSearchView::ClearRows() {
 }
 
 std::string WinSearchView::ReadKeyword() {
-    std::wstring keyword;
-    OnGuiThread([this, &keyword] { keyword = window_.KeywordText(); });
-    return WideToGbk(keyword);
+    std::string keyword;
+    OnGuiThread([this, &keyword] {
+        keyword = WideToGbk(window_.KeywordText());
+        searchedKeyword_ = keyword;  // what the empty list's line names
+    });
+    return keyword;
 }
 
 bool WinSearchView::ReadSpeedOption() {
@@ -77,7 +81,9 @@ void WinSearchView::SetCellText(int row, int column, std::string_view gbkText) {
 }
 
 void WinSearchView::ShowRunOutcome(const RunOutcome& outcome) {
-    OnGuiThread([this, &outcome] { window_.ShowRunOutcome(outcome); });
+    OnGuiThread([this, &outcome] {
+        window_.ShowEmptyListLine(GbkToWide(EmptyListText(outcome, searchedKeyword_)));
+    });
 }
 
 }  // namespace lq

@@ -3,6 +3,8 @@
 // closed an operation returns at once and does nothing.
 #pragma once
 
+#include <string>
+
 #include "search/searchview.h"
 
 namespace lq {
@@ -30,6 +32,7 @@ private:
 
     Win32Window& window_;
     RunGate& gate_;
+    std::string searchedKeyword_;  // GBK, as the run read it; used on the GUI thread only
 };
 
 }  // namespace lq

@@ -1,5 +1,6 @@
 // The program's command line, and the real program run as a child process: --help, --version,
-// bad arguments, and closing the window while a slow search is under way.
+// bad arguments, and closing the window while a slow search or the start-up requests are under
+// way.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -130,6 +131,22 @@ TEST(Program, ClosingTheWindowDuringASlowSearchEndsTheProcessPromptly) {
     // Start-up plus the wait before closing plus a generous second or two for the shutdown;
     // a hang would last the site's 30 s.
     EXPECT_LT(outcome.elapsedMs, kQuitAfterMs + 4000);
+}
+
+TEST(Program, ClosingTheWindowWhileTheStartUpRequestsAreHeldEndsTheProcessPromptly) {
+    FixtureSite silentSite(FixtureSite::Unserved::DemoPages);  // never answers the top list
+    silentSite.Delay("/top/?b=3", std::chrono::hours(1));
+    const QString base = QString::fromStdString(silentSite.Base());
+    constexpr int kQuitAfterMs = 500;
+    const Outcome outcome =
+        RunProgram({QStringLiteral("--site"), base, QStringLiteral("--news-site"), base,
+                    QStringLiteral("--quit-after-ms"), QString::number(kQuitAfterMs)});
+    ASSERT_TRUE(outcome.finished) << "still running after 15 s";
+    EXPECT_EQ(outcome.status, QProcess::NormalExit);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    // The window was up and closed while the site still held the first start-up request.
+    EXPECT_EQ(silentSite.Requests(), std::vector<std::string>{"/top/?b=3"});
+    EXPECT_LT(outcome.elapsedMs, kQuitAfterMs + 4000);  // generous; a hang would be an hour
 }
 
 TEST(Program, WithoutNetworkTheWindowStillAppears) {

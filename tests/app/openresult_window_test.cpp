@@ -1,5 +1,6 @@
-// Double-clicking the results list: the first selected row's address is resolved on the GUI
-// thread and handed to the opener; only web addresses ever reach it.
+// Double-clicking the results list: the first selected row's address is resolved on a
+// background thread and handed to the opener on the GUI thread; only web addresses ever reach
+// it, and a newer double-click supersedes one still waiting for its go page.
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -38,6 +39,12 @@ protected:
         list->selectRow(row);
         const QRect cell = list->visualRect(window.Results().index(row, 1));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(WaitForRunsToEnd(window));  // the opening is resolved off the GUI thread
+    }
+
+    void DoubleClickAt(QPoint place) {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place);
+        ASSERT_TRUE(WaitForRunsToEnd(window));
     }
 
     MainWindow window;
@@ -108,11 +115,11 @@ TEST_F(DoubleClick, AnywhereOnTheListOpensTheSelectedRowAndNothingWithoutSelecti
     AddRow(QStringLiteral("乙"), QStringLiteral("http://a.example/2"));
     window.Results().Publish();
     const QPoint belowRows(100, list->viewport()->height() - 10);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowRows);
+    DoubleClickAt(belowRows);
     EXPECT_TRUE(opened.empty());
 
     list->selectRow(1);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowRows);
+    DoubleClickAt(belowRows);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QStringLiteral("http://a.example/2"));
     EXPECT_EQ(window.SelectedRow(), 1);

@@ -108,5 +108,39 @@ TEST(CliArgs, UsageErrorsSayWhatIsWrongOnOneLine) {
     }
 }
 
+// Where the argument library alone would read the line more loosely than the command line does.
+TEST(CliArgs, LibraryLeniencyIsRefused) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string outcome;  // the error, or "help" / "keyword K" when accepted
+    };
+    const Case cases[] = {
+        {{"--site=", "http://a", "hot"}, "--site needs an address"},
+        {{"search", "--json=1", "x"}, "unknown option --json=1"},
+        {{"search", "--json=true", "x"}, "unknown option --json=true"},
+        {{"--help=x"}, "unknown option --help=x"},
+        {{"-hx"}, "unknown option -hx"},
+        {{"search", "--fast", "--help"}, "unknown option --fast"},
+        {{"--help", "--fast"}, "help"},
+        {{"search", "-h1"}, "unknown option -h1"},
+        {{"search", "-9x"}, "unknown option -9x"},
+        {{"search", "--", "-1"}, "keyword -1"},
+        {{"search", "--", "--"}, "keyword --"},
+        {{"search", "/x"}, "keyword /x"},
+        {{"search", "[a,b]"}, "keyword [a,b]"},
+        {{"--site", "--site=x", "hot"}, "--site takes an http or https address with a host"},
+    };
+    for (const Case& c : cases) {
+        const CliParseResult result = Parse(c.args);
+        std::string outcome = result.error;
+        if (result.arguments) {
+            outcome = result.arguments->command == CliCommand::kHelp
+                          ? "help"
+                          : "keyword " + result.arguments->utf8Operand;
+        }
+        EXPECT_EQ(outcome, c.outcome) << c.outcome;
+    }
+}
+
 }  // namespace
 }  // namespace lq

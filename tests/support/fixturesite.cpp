@@ -72,8 +72,14 @@ void FixtureSite::Answer(const httplib::Request& request, httplib::Response& res
     std::unique_lock lock(mutex_);
     requests_.push_back(request.target);
     changed_.notify_all();
-    if (const auto delay = delays_.find(request.target); delay != delays_.end()) {
-        changed_.wait_for(lock, delay->second, [this] { return closing_; });
+    const auto arrived = std::chrono::steady_clock::now();
+    while (!closing_) {
+        // Looked up afresh on every wake: the test may shorten or lift the hold meanwhile.
+        const auto delay = delays_.find(request.target);
+        if (delay == delays_.end() || std::chrono::steady_clock::now() >= arrived + delay->second) {
+            break;
+        }
+        changed_.wait_until(lock, arrived + delay->second);
     }
     if (const auto body = bodies_.find(request.target); body != bodies_.end()) {
         response.status = body->second.status;
@@ -141,8 +147,11 @@ void FixtureSite::ServeCut(const std::string& target, std::string body,
 }
 
 void FixtureSite::Delay(const std::string& target, std::chrono::milliseconds delay) {
-    std::lock_guard lock(mutex_);
-    delays_[target] = delay;
+    {
+        std::lock_guard lock(mutex_);
+        delays_[target] = delay;
+    }
+    changed_.notify_all();
 }
 
 std::vector<std::string> FixtureSite::Requests() const {

@@ -44,7 +44,8 @@ public:
     void ServeStatus(const std::string& target, int status, std::string body);
     // Announces announcedLength bytes for target, sends body (shorter) and drops the connection.
     void ServeCut(const std::string& target, std::string body, std::size_t announcedLength);
-    // Holds the response to target back this long (released early when the site closes).
+    // Holds the response to target back this long from its arrival (released early when the
+    // site closes). A later call changes the hold of responses already held: 0 releases them.
     void Delay(const std::string& target, std::chrono::milliseconds delay);
 
     std::vector<std::string> Requests() const;  // targets in arrival order

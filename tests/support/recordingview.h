@@ -22,7 +22,7 @@ public:
         std::string text;  // "ClearRows", "SetProgressRange 1 3", "SetCellText 0 4 http://..."
         std::thread::id thread;
     };
-    using Row = std::array<std::string, 5>;
+    using Row = std::array<std::string, kResultColumns>;
     // Runs after a call was recorded, on the caller's thread, while the caller waits for the
     // call to complete: like a window event handled during a window operation.
     using Hook = std::function<void(RecordingView&, const std::string& call)>;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "search/searchview.h"
 #include "ui/actionrules.h"
 #include "ui/controltable.h"
 #include "ui/eventbindings.h"

@@ -277,6 +277,7 @@ TEST(WinWindow, TheSearchButtonFillsTheListAndTheProgressBar) {
 void TellOutcomeFromARun(Win32Window& window, const RunOutcome& outcome) {
     std::atomic<bool> told{false};
     std::thread run([&window, &outcome, &told] {
+        window.View().ReadKeyword();  // as a run does first; the line names that keyword
         window.View().ShowRunOutcome(outcome);
         told = true;
     });
