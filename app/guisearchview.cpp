@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/emptylisttext.h"
 #include "app/gbkstring.h"
 #include "app/mainwindow.h"
 #include "app/resultsmodel.h"
 #include "app/windowgate.h"
+#include "ui/emptylisttext.h"
 
 namespace lq {
 

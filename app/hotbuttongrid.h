@@ -1,13 +1,15 @@
-// Where the hot-keyword buttons stand: 20 rows by 5 columns in the tab control's coordinates.
+// The hot-keyword grid's places as Qt rectangles, taken from the toolkit-free grid in ui/.
 #pragma once
 
 #include <QRect>
 
+#include "ui/hotbuttongrid.h"
+
 namespace lq {
 
-// Row r and column c counted from 1: left 10 + 116 (c - 1), top 25 + 17 (r - 1), 106 x 16.
 inline QRect HotButtonPlace(int r, int c) {
-    return QRect(10 + 116 * (c - 1), 25 + 17 * (r - 1), 106, 16);
+    const GridPlace place = HotGridPlace(r, c);
+    return QRect(place.left, place.top, place.width, place.height);
 }
 
 }  // namespace lq

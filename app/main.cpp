@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/scriptedsession.h"
 #include "search/settings.h"
 #include "text/codepage.h"
+#include "ui/commandline.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/controltable.h"
 #include "app/emptylistline.h"
 #include "app/gbkstring.h"
 #include "app/hotbuttongrid.h"
@@ -30,6 +29,7 @@
 #include "search/searchrun.h"
 #include "search/searchview.h"
 #include "search/settings.h"
+#include "ui/controltable.h"
 
 namespace lq {
 namespace {

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/eventbindings.h"
 #include "app/guisearchview.h"
 #include "app/windowbuilder.h"
 #include "app/windowgate.h"
+#include "ui/eventbindings.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/controltable.h"
+#include "ui/controltable.h"
 
 namespace lq {
 

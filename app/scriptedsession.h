@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "app/commandline.h"
+#include "ui/commandline.h"
 
 namespace lq {
 

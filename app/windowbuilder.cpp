@@ -9,32 +9,18 @@
 #include <QStatusBar>
 #include <QTableView>
 
-#include "app/controltable.h"
-#include "app/gbkstring.h"
 #include "app/resultsmodel.h"
 #include "app/superbutton.h"
 #include "app/tabcontrol.h"
-#include "search/settings.h"
+#include "ui/actionrules.h"
+#include "ui/controltable.h"
 
 namespace lq {
 namespace {
 
 constexpr int kListRowHeight = 18;
 
-QString ControlText(const ControlRow& entry) {
-    const Settings& settings = CurrentSettings();
-    switch (entry.textSource) {
-        case TextSource::Literal:
-            return Utf8Text(entry.text);
-        case TextSource::DonationAccount:
-            return FromGbk(settings.donationAccount);
-        case TextSource::OfficialSiteCaption:
-            return FromGbk(settings.officialSiteAddress) + QStringLiteral("(官方)");
-        case TextSource::NewsSiteCaption:
-            return FromGbk(settings.newsSiteAddress) + QStringLiteral("(IT资讯站)");
-    }
-    return {};
-}
+QString ControlText(const ControlRow& entry) { return Utf8Text(InitialTextUtf8(entry)); }
 
 QWidget* MakeLabel(QWidget* parent, const ControlRow& entry, const QString& text) {
     auto* label = new QLabel(parent);

@@ -9,8 +9,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "app/commandline.h"
 #include "tests/support/fixturesite.h"
+#include "ui/commandline.h"
 
 namespace lq::test {
 namespace {

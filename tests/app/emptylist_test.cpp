@@ -13,13 +13,13 @@
 #include <thread>
 
 #include "app/emptylistline.h"
-#include "app/emptylisttext.h"
 #include "app/resultsmodel.h"
 #include "search/settings.h"
 #include "search/sharesite.h"
 #include "tests/app/windowtesting.h"
 #include "tests/support/fixturesite.h"
 #include "text/codepage.h"
+#include "ui/emptylisttext.h"
 
 namespace lq::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/eventbindings.h"
+#include "ui/eventbindings.h"
 
 #include <array>
 

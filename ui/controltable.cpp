@@ -1,4 +1,4 @@
-#include "app/controltable.h"
+#include "ui/controltable.h"
 
 #include <array>
 

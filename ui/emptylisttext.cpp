@@ -1,6 +1,6 @@
 // The wording of the empty list's line. The pieces are written here in UTF-8 and turned into
 // GBK, the core's text, once; the window converts the whole line where it is shown.
-#include "app/emptylisttext.h"
+#include "ui/emptylisttext.h"
 
 #include "text/codepage.h"
 

@@ -1,5 +1,5 @@
-// The window program's command line: the site options, --help, --version, and the options that
-// drive one scripted session (used by the screenshot script and the tests).
+// The window programs' command line (Qt and Win32 alike): the site options, --help, --version, and
+// the options that drive one scripted session (used by the screenshot script and the tests).
 #pragma once
 
 #include <optional>

@@ -1,0 +1,68 @@
+// The toolkit-free rules of the window's actions: the about tab's fixed addresses, the texts a
+// control starts with, where a press drags the window, and what a double-click may open.
+#include <gtest/gtest.h>
+
+#include "search/settings.h"
+#include "text/codepage.h"
+#include "ui/actionrules.h"
+
+namespace lq {
+namespace {
+
+TEST(ActionRules, EachAboutButtonOpensItsOwnFixedAddressAndOthersOpenNone) {
+    const Settings& settings = CurrentSettings();
+    EXPECT_EQ(FixedLinkAddress(WindowAction::OpenOfficialSite), settings.officialSiteAddress);
+    EXPECT_EQ(FixedLinkAddress(WindowAction::OpenNewsSite), settings.newsSiteAddress);
+    EXPECT_EQ(FixedLinkAddress(WindowAction::OpenGroupJoinLink), settings.groupJoinLink);
+    EXPECT_EQ(FixedLinkAddress(WindowAction::OpenDonationPage), settings.donationPageAddress);
+    for (WindowAction action :
+         {WindowAction::StartUp, WindowAction::StartSearch, WindowAction::OpenSelectedResult,
+          WindowAction::HotKeywordClick, WindowAction::CopyDonationAccount}) {
+        EXPECT_FALSE(FixedLinkAddress(action).has_value());
+    }
+}
+
+TEST(ActionRules, InitialTextsComeFromTheTableOrTheSettings) {
+    const Settings& settings = CurrentSettings();
+    EXPECT_EQ(InitialTextUtf8(*FindControlRow("按钮1")), "搜索");
+    EXPECT_EQ(InitialTextUtf8(*FindControlRow("编辑框1")), "");
+    EXPECT_EQ(InitialTextUtf8(*FindControlRow("编辑框2")), GbkToUtf8(settings.donationAccount));
+    EXPECT_EQ(InitialTextUtf8(*FindControlRow("超级按钮3")),
+              GbkToUtf8(settings.officialSiteAddress) + "(官方)");
+    EXPECT_EQ(InitialTextUtf8(*FindControlRow("超级按钮2")),
+              GbkToUtf8(settings.newsSiteAddress) + "(IT资讯站)");
+    EXPECT_EQ(DonationAccountUtf8(), GbkToUtf8(settings.donationAccount));
+}
+
+TEST(ActionRules, OnlyLabelsAndTheProgressBarDragTheWindow) {
+    for (const ControlRow& row : MainWindowControls()) {
+        SCOPED_TRACE(std::string(row.name));
+        const bool drags = row.kind == ControlKind::Label || row.kind == ControlKind::ProgressBar;
+        EXPECT_EQ(PressDragsWindow(row.kind), drags);
+    }
+}
+
+TEST(ActionRules, ADoubleClickOpensOnlyWebAddressesAndNeverFetchesForThem) {
+    struct Case {
+        const char* cell;
+        const char* opened;
+    };
+    // None of these holds "/go/", so no request is made.
+    const Case cases[] = {
+        {"http://pan.example.com/s/1abc", "http://pan.example.com/s/1abc"},
+        {"HTTPS://pan.example.com/x", "HTTPS://pan.example.com/x"},
+        {"http://h/GO/1", "http://h/GO/1"},
+        {"", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"http://", ""},
+        {"http://h/a b", ""},
+    };
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.cell);
+        EXPECT_EQ(AddressToOpen(e.cell), e.opened);
+    }
+}
+
+}  // namespace
+}  // namespace lq

@@ -1,0 +1,515 @@
+// The Win32 window, built without being shown and driven with messages as the user's clicks
+// arrive: the controls read back from the real child windows against the table, a search that
+// fills the list and the progress bar, the check box, a hot button, tab selection, a
+// double-click that opens the real address, the about tab's buttons and the account box, and
+// closing while a run is busy.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search/runoutcome.h"
+#include "search/searchrun.h"
+#include "search/settings.h"
+#include "tests/support/fixturesite.h"
+#include "text/codepage.h"
+#include "tools/demo-site/demohits.h"
+#include "tools/demo-site/demopages.h"
+#include "ui/actionrules.h"
+#include "ui/controltable.h"
+#include "win/widetext.h"
+#include "win/win32window.h"
+
+namespace lq::test {
+
+FixtureSite& SharedSite();
+
+namespace {
+
+constexpr DWORD kPatienceMs = 20'000;  // a guard against hanging, never a measured limit
+
+// Handles this thread's messages until done() holds or the guard runs out; returns done().
+template <typename Predicate>
+bool PumpUntil(Predicate done) {
+    const ULONGLONG start = GetTickCount64();
+    while (!done() && GetTickCount64() - start < kPatienceMs) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return done();
+}
+
+// Handles the messages already waiting, once.
+void PumpPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool WaitForRunsToEnd(Win32Window& window) {
+    return PumpUntil([&window] { return !window.Runs().AnyRunning(); });
+}
+
+std::wstring W(const std::string& utf8) { return Utf8ToWide(utf8); }
+
+std::wstring TextOf(HWND control) {
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(control, buffer, 1024);
+    return buffer;
+}
+
+std::wstring ClassOf(HWND control) {
+    wchar_t buffer[64] = {};
+    GetClassNameW(control, buffer, 64);
+    return buffer;
+}
+
+// A click as the control reports it to its parent.
+void Click(Win32Window& window, HWND button) {
+    SendMessageW(window.Handle(), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(button)), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+void SelectTab(Win32Window& window, int page) {
+    HWND tabs = window.Control("选择夹1");
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    NMHDR notice{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(window.Handle(), WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+}
+
+void Search(Win32Window& window, const std::string& utf8Keyword) {
+    SetWindowTextW(window.Control("编辑框1"), W(utf8Keyword).c_str());
+    Click(window, window.Control("按钮1"));
+}
+
+std::wstring ListCell(HWND list, int row, int column) {
+    wchar_t buffer[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 512;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+const wchar_t* ClassOfKind(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+            return L"Static";
+        case ControlKind::EditBox:
+            return L"Edit";
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::SuperButton:
+            return L"Button";
+        case ControlKind::TabControl:
+            return WC_TABCONTROLW;
+        case ControlKind::ListView:
+            return WC_LISTVIEWW;
+        case ControlKind::StatusBar:
+            return STATUSCLASSNAMEW;
+        case ControlKind::ProgressBar:
+            return PROGRESS_CLASSW;
+    }
+    return L"";
+}
+
+TEST(WinWindow, EveryControlStandsWhereTheTableSaysWithItsTextAndState) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    ASSERT_NE(window.Handle(), nullptr);
+    for (const ControlRow& row : MainWindowControls()) {
+        SCOPED_TRACE(std::string(row.name));
+        HWND control = window.Control(row.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(GetParent(control), window.Handle());
+        EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), ClassOfKind(row.kind)), 0)
+            << ClassOf(control).size();
+        const RECT place = window.PlaceOf(control);
+        EXPECT_EQ(place.left, row.left);
+        EXPECT_EQ(place.top, row.top);
+        EXPECT_EQ(place.right - place.left, row.width);
+        EXPECT_EQ(place.bottom - place.top, row.height);
+        const std::wstring text = W(InitialTextUtf8(row));
+        switch (row.kind) {
+            case ControlKind::Label:
+            case ControlKind::EditBox:
+            case ControlKind::Button:
+            case ControlKind::CheckBox:
+                EXPECT_EQ(TextOf(control), text);
+                break;
+            case ControlKind::SuperButton:
+                EXPECT_EQ(window.Caption(control), text);
+                EXPECT_EQ(window.ToolTipText(control), L"");
+                break;
+            default:
+                break;
+        }
+        EXPECT_EQ(window.OwnVisible(control), (row.style & kHidden) == 0);
+    }
+    // A few texts written out again, not taken from the table.
+    EXPECT_EQ(TextOf(window.Control("按钮1")), L"搜索");
+    EXPECT_EQ(TextOf(window.Control("标签14")), L"搜索无结果请重新搜索或者稍后搜索。");
+    EXPECT_EQ(TextOf(window.Control("标签11")), L"官方网站：");
+    EXPECT_EQ(window.Caption(window.Control("超级按钮3")),
+              GbkToWide(CurrentSettings().officialSiteAddress) + L"(官方)");
+    EXPECT_EQ(window.Caption(window.Control("超级按钮2")),
+              GbkToWide(CurrentSettings().newsSiteAddress) + L"(IT资讯站)");
+    EXPECT_EQ(TextOf(window.Control("编辑框2")), GbkToWide(CurrentSettings().donationAccount));
+
+    // The window: 603 x 468 of client area inside a fixed frame, no maximise box.
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, 603);
+    EXPECT_EQ(client.bottom, 468);
+    const LONG_PTR style = GetWindowLongPtrW(window.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_EQ(TextOf(window.Handle()), L"LumaquestV0.2");
+
+    EXPECT_EQ(SendMessageW(window.Control("选择框1"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(GetWindowLongPtrW(window.Control("编辑框2"), GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(GetWindowLongPtrW(window.Control("编辑框1"), GWL_STYLE) & ES_READONLY);
+    HWND progress = window.Control("进度条1");
+    PBRANGE range{};
+    SendMessageW(progress, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.iLow, 0);
+    EXPECT_EQ(range.iHigh, 100);
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 0);
+
+    HWND tabs = window.Control("选择夹1");
+    ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+    const wchar_t* captions[] = {L"搜索结果", L"热门搜索", L"关于"};
+    for (int i = 0; i < 3; ++i) {
+        wchar_t buffer[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        EXPECT_STREQ(buffer, captions[i]);
+    }
+    EXPECT_EQ(window.CurrentPage(), 0);
+
+    HWND list = window.Control("超级列表框1");
+    const LONG_PTR listStyle = GetWindowLongPtrW(list, GWL_STYLE);
+    EXPECT_TRUE(listStyle & LVS_OWNERDATA);
+    EXPECT_TRUE(listStyle & LVS_SINGLESEL);
+    EXPECT_FALSE(listStyle & LVS_SHOWSELALWAYS);  // no selection drawn without the focus
+    const wchar_t* headings[] = {L"序号", L"资源名(双击打开)", L"文件大小", L"下载次数", L"地址"};
+    const int widths[] = {50, 300, 100, 100, 0};
+    for (int i = 0; i < 5; ++i) {
+        wchar_t buffer[64] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = buffer;
+        column.cchTextMax = 64;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(i),
+                                 reinterpret_cast<LPARAM>(&column)));
+        EXPECT_STREQ(buffer, headings[i]);
+        EXPECT_EQ(column.cx, widths[i]);
+    }
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST(WinWindow, PressesOnFreePointsLabelsAndTheProgressBarDragTheWindow) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    EXPECT_TRUE(window.StartsWindowMove(window.Handle()));
+    for (const ControlRow& row : MainWindowControls()) {
+        SCOPED_TRACE(std::string(row.name));
+        const bool drags = row.kind == ControlKind::Label || row.kind == ControlKind::ProgressBar;
+        EXPECT_EQ(window.StartsWindowMove(window.Control(row.name)), drags);
+    }
+}
+
+TEST(WinWindow, TheSearchButtonFillsTheListAndTheProgressBar) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    SharedSite().ClearCounts();
+    const std::string keyword = "电影#p3";  // the site gives this keyword three pages
+    Search(window, keyword);
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+
+    const demosite::DemoQuery query = demosite::ParseDemoKeyword(keyword);
+    HWND list = window.Control("超级列表框1");
+    ASSERT_EQ(window.RowCount(), 3 * demosite::kHitsPerPage);
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), window.RowCount());
+    int row = 0;
+    for (int page = 1; page <= 3; ++page) {
+        for (const demosite::DemoHit& hit : demosite::DemoHits(query, page)) {
+            SCOPED_TRACE(row);
+            // Read through the list itself: the cells it asks the window for.
+            EXPECT_EQ(ListCell(list, row, 0), std::to_wstring(row + 1));
+            EXPECT_EQ(ListCell(list, row, 1), W(demosite::HtmlEscape(hit.name)));
+            EXPECT_EQ(ListCell(list, row, 2), W(hit.size));
+            EXPECT_EQ(ListCell(list, row, 3), W(hit.downloads));
+            // The speed option is checked from the start: the go address is kept.
+            EXPECT_EQ(window.CellText(row, 4), W(SharedSite().Base() + "/go/" + hit.shareId));
+            ++row;
+        }
+    }
+    HWND progress = window.Control("进度条1");
+    PBRANGE range{};
+    SendMessageW(progress, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.iLow, 1);
+    EXPECT_EQ(range.iHigh, 3);
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 3);
+    EXPECT_EQ(SharedSite().GoRequests(), 0);
+    EXPECT_EQ(window.EmptyListLine(), L"");
+}
+
+// The run tells its view how it ended, from its own thread; the call is carried out on this
+// thread while the run waits.
+void TellOutcomeFromARun(Win32Window& window, const RunOutcome& outcome) {
+    std::atomic<bool> told{false};
+    std::thread run([&window, &outcome, &told] {
+        window.View().ReadKeyword();  // as a run does first; the line names that keyword
+        window.View().ShowRunOutcome(outcome);
+        told = true;
+    });
+    EXPECT_TRUE(PumpUntil([&told] { return told.load(); }));
+    run.join();
+}
+
+TEST(WinWindow, AnEmptyListSaysWhyUntilTheNextRunClearsIt) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    SetWindowTextW(window.Control("编辑框1"), L"无此资源");
+    RunOutcome noHits;
+    noHits.end = RunEnd::kNoHits;
+    TellOutcomeFromARun(window, noHits);
+    EXPECT_NE(window.EmptyListLine().find(L"无此资源"), std::wstring::npos);
+    EXPECT_EQ(window.RowCount(), 0) << "drawn over the list, not a row";
+    EXPECT_EQ(SendMessageW(window.Control("超级列表框1"), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(window.PartText(0), L"") << "the status bar is left alone";
+
+    RunOutcome refused;
+    refused.end = RunEnd::kFailed;
+    refused.failedPage = 1;
+    refused.address = "http://127.0.0.1:9/s/?kw=x";
+    refused.web.failure = WebFailure::kConnectionRefused;
+    refused.web.reason = "Connection refused";
+    TellOutcomeFromARun(window, refused);
+    EXPECT_NE(window.EmptyListLine().find(L"127.0.0.1:9"), std::wstring::npos);
+
+    // A real run against the site: no hits for the keyword.
+    Search(window, "nothing#p0");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    EXPECT_EQ(window.RowCount(), 0);
+    EXPECT_NE(window.EmptyListLine().find(L"nothing#p0"), std::wstring::npos);
+
+    // The next run's clearing of the list removes the line; a list with rows says nothing.
+    Search(window, "abc#p1");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    EXPECT_GT(window.RowCount(), 0);
+    EXPECT_EQ(window.EmptyListLine(), L"");
+    RunOutcome listed;
+    listed.end = RunEnd::kRowsListed;
+    listed.rows = window.RowCount();
+    TellOutcomeFromARun(window, listed);
+    EXPECT_EQ(window.EmptyListLine(), L"");
+}
+
+TEST(WinWindow, AThousandRowsFromARunThreadArriveIntact) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    const std::string name = Utf8ToGbk("资源 & <名>");
+    std::atomic<bool> done{false};
+    std::thread run([&window, &done, &name] {
+        SearchView& view = window.View();
+        view.ClearRows();
+        for (int i = 0; i < 1000; ++i) {
+            const int row = view.AppendRow();
+            view.SetCellText(row, 0, std::to_string(row + 1));
+            view.SetCellText(row, 1, name);
+            view.SetCellText(row, 4, "http://h/go/" + std::to_string(i));
+        }
+        done = true;
+    });
+    const bool finished = PumpUntil([&done] { return done.load(); });
+    run.join();
+    ASSERT_TRUE(finished);
+    HWND list = window.Control("超级列表框1");
+    ASSERT_EQ(window.RowCount(), 1000);
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1000);
+    for (int row : {0, 499, 999}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(ListCell(list, row, 0), std::to_wstring(row + 1));
+        EXPECT_EQ(ListCell(list, row, 1), L"资源 & <名>");
+        EXPECT_EQ(window.CellText(row, 4), L"http://h/go/" + std::to_wstring(row));
+    }
+    EXPECT_EQ(window.CellText(1000, 0), L"");
+    EXPECT_EQ(window.CellText(-1, 4), L"");
+}
+
+TEST(WinWindow, UncheckingTheSpeedOptionStoresTheRealAddress) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    SharedSite().ClearCounts();
+    HWND option = window.Control("选择框1");
+    SendMessageW(option, BM_CLICK, 0, 0);  // the user's click toggles the box, nothing else
+    ASSERT_EQ(SendMessageW(option, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_FALSE(window.Runs().AnyRunning());
+    Search(window, "abc#p1");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    const auto hits = demosite::DemoHits(demosite::ParseDemoKeyword("abc#p1"), 1);
+    ASSERT_EQ(window.RowCount(), static_cast<int>(hits.size()));
+    EXPECT_EQ(window.CellText(0, 4), W(FixtureSite::ShareAddress(hits[0].shareId)));
+}
+
+TEST(WinWindow, StartUpFillsTheHotButtonsAndAHotClickSearchesAndShowsPageZero) {
+    SharedSite().SetTopTitles({"甲?乙", "a&b", "丙"});
+    SharedSite().SetNotice("欢迎使用");
+    Win32Window window(GetModuleHandleW(nullptr));
+    window.RaiseCreated();
+    ASSERT_TRUE(PumpUntil([&window] { return window.StartUpFinished(); }));
+    EXPECT_EQ(window.PartText(0), L"欢迎使用");
+    struct Case {
+        int number;
+        const wchar_t* caption;
+        int left, top;
+    };
+    const Case cases[] = {{1, L"甲乙", 10, 25},     {2, L"a&b", 126, 25},
+                          {3, L"丙", 242, 25},      {4, L"超级按钮", 358, 25},
+                          {6, L"超级按钮", 10, 42}, {100, L"超级按钮", 474, 348}};
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.number);
+        HWND button = window.HotButton(e.number);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(window.Caption(button), e.caption);
+        EXPECT_EQ(window.ToolTipText(button), e.number <= 3 ? e.caption : L"");
+        const RECT place = window.PlaceOf(button);
+        EXPECT_EQ(place.left, e.left);
+        EXPECT_EQ(place.top, e.top);
+        EXPECT_EQ(place.right - place.left, 106);
+        EXPECT_EQ(place.bottom - place.top, 16);
+        EXPECT_TRUE(window.OwnVisible(button));
+    }
+    EXPECT_FALSE(window.OwnVisible(window.Control("超级按钮1")));  // the template stays hidden
+
+    // Only the shown page's controls are on the screen.
+    SelectTab(window, 1);
+    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_TRUE(GetWindowLongPtrW(window.HotButton(1), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongPtrW(window.Control("超级列表框1"), GWL_STYLE) & WS_VISIBLE);
+
+    SharedSite().ClearCounts();
+    Click(window, window.HotButton(1));
+    EXPECT_EQ(TextOf(window.Control("编辑框1")), L"甲乙");
+    EXPECT_EQ(window.CurrentPage(), 0);
+    EXPECT_TRUE(GetWindowLongPtrW(window.Control("超级列表框1"), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongPtrW(window.HotButton(1), GWL_STYLE) & WS_VISIBLE);
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    const auto keywords = SharedSite().SearchedKeywords();
+    ASSERT_FALSE(keywords.empty());
+    EXPECT_EQ(keywords.front(), "甲乙");
+    EXPECT_GT(window.RowCount(), 0);
+}
+
+TEST(WinWindow, ADoubleClickResolvesTheGoAddressAndOpensTheRealOne) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    std::vector<std::wstring> opened;
+    window.SetOpener([&opened](const std::wstring& address) { opened.push_back(address); });
+    Search(window, "xyz#p1");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    const auto hits = demosite::DemoHits(demosite::ParseDemoKeyword("xyz#p1"), 1);
+    ASSERT_GE(window.RowCount(), 2);
+    HWND list = window.Control("超级列表框1");
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    ASSERT_EQ(window.SelectedRow(), 1);
+    SharedSite().ClearCounts();
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    const LPARAM at = MAKELPARAM((row.left + row.right) / 4, (row.top + row.bottom) / 2);
+    // The second press of a double-click (the first one's drag tracking waits for real input).
+    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ASSERT_TRUE(PumpUntil([&opened] { return !opened.empty(); }));
+    EXPECT_EQ(opened.front(), W(FixtureSite::ShareAddress(hits[1].shareId)));
+    EXPECT_EQ(SharedSite().GoRequests(), 1);
+    EXPECT_EQ(window.CellText(1, 4), W(SharedSite().Base() + "/go/" + hits[1].shareId))
+        << "the list keeps the go address";
+}
+
+TEST(WinWindow, AboutButtonsOpenTheirAddressesAndTheAccountBoxCopiesTheAccount) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    std::vector<std::wstring> opened;
+    window.SetOpener([&opened](const std::wstring& address) { opened.push_back(address); });
+    std::vector<std::pair<std::wstring, std::wstring>> boxes;
+    window.SetMessageShower([&boxes](const std::wstring& text, const std::wstring& title) {
+        boxes.emplace_back(text, title);
+    });
+    SelectTab(window, 2);
+    const Settings& settings = CurrentSettings();
+    Click(window, window.Control("超级按钮3"));
+    Click(window, window.Control("超级按钮2"));
+    Click(window, window.Control("按钮2"));
+    Click(window, window.Control("按钮3"));
+    const std::vector<std::wstring> expected = {
+        GbkToWide(settings.officialSiteAddress), GbkToWide(settings.newsSiteAddress),
+        GbkToWide(settings.groupJoinLink), GbkToWide(settings.donationPageAddress)};
+    EXPECT_EQ(opened, expected);
+
+    // Clobber the clipboard first, so the copy is seen to replace it.
+    SetWindowTextW(window.Control("编辑框1"), L"something else");
+    HWND account = window.Control("编辑框2");
+    SendMessageW(account, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(account, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(PumpUntil([&boxes] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes.front().first, L"账号已复制");
+    EXPECT_EQ(boxes.front().second, L"信息：");
+    ASSERT_TRUE(OpenClipboard(window.Handle()));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr);
+    const std::wstring copied(static_cast<const wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, Utf8ToWide(DonationAccountUtf8()));
+
+    // A release outside the box copies nothing.
+    boxes.clear();
+    SendMessageW(account, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(account, WM_LBUTTONUP, 0, MAKELPARAM(-20, 5));
+    PumpPending();
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST(WinWindow, ClosingDuringARunEndsAndReleasesARunBlockedInAWindowOperation) {
+    SharedSite().SetSearchDelay(std::chrono::milliseconds(60'000));
+    {
+        Win32Window window(GetModuleHandleW(nullptr));
+        SharedSite().ClearCounts();
+        Search(window, "slow#p3");
+        ASSERT_TRUE(PumpUntil([] { return !SharedSite().SearchedKeywords().empty(); }));
+        // A second caller blocked in a window operation while this thread does not look at
+        // its messages: closing must let it go.
+        std::atomic<int> appended{-2};
+        std::thread blocked([&window, &appended] { appended = window.View().AppendRow(); });
+        SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(window.Handle()));
+        window.Shutdown();  // returns: the run's request is stopped, the blocked call released
+        blocked.join();
+        EXPECT_FALSE(window.Runs().AnyRunning());
+        EXPECT_EQ(appended.load(), -1) << "the operation did nothing";
+    }
+    SharedSite().SetSearchDelay(std::chrono::milliseconds(0));
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the closed window's
+}
+
+}  // namespace
+}  // namespace lq::test

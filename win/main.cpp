@@ -1,0 +1,137 @@
+// lumaquest.exe: the window program on Windows. Reads its options, builds the window, starts the
+// start-up work off the GUI thread, shows the window centred and, once it is closed, stops and
+// joins the runs. The scripted-session options drive one search and a screenshot.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/searchrun.h"
+#include "search/settings.h"
+#include "text/codepage.h"
+#include "ui/commandline.h"
+#include "win/screenshot.h"
+#include "win/widetext.h"
+#include "win/win32window.h"
+
+namespace {
+
+constexpr UINT_PTR kQuitTimer = 1;
+constexpr UINT_PTR kScreenshotTimer = 2;
+constexpr UINT kPollMs = 100;
+constexpr int kLongestWaitPolls = 600;  // a screenshot is taken anyway after a minute
+
+std::vector<std::string> Arguments() {
+    int count = 0;
+    std::vector<std::string> arguments;
+    std::unique_ptr<LPWSTR, decltype(&LocalFree)> argv(
+        CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
+    if (!argv) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(lq::WideToUtf8(argv.get()[i]));
+    return arguments;
+}
+
+// A window program has no console of its own: started from a console, it writes its help and
+// its errors there; started from Wine or with redirected output, the handles it inherited stay.
+void UseParentConsole() {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::FILE* ignored = nullptr;
+    freopen_s(&ignored, "CONOUT$", "w", stdout);
+    freopen_s(&ignored, "CONOUT$", "w", stderr);
+}
+
+std::optional<std::string> AsGbk(const std::optional<std::string>& utf8) {
+    if (!utf8) return std::nullopt;
+    return lq::Utf8ToGbk(*utf8);
+}
+
+struct Session {
+    lq::Win32Window* window = nullptr;
+    std::optional<std::wstring> screenshot;
+    int pollsLeft = kLongestWaitPolls;
+    int status = 0;
+};
+
+Session* g_session = nullptr;  // read only by the timer procedure of the one session
+
+void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    Session& session = *g_session;
+    if (id == kQuitTimer) {
+        KillTimer(window, id);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    const bool waiting = session.window->Runs().AnyRunning() || !session.window->StartUpFinished();
+    if (waiting && --session.pollsLeft > 0) return;
+    KillTimer(window, id);
+    if (!lq::SaveWindowPicture(window, *session.screenshot)) {
+        std::fprintf(stderr, "lumaquest: cannot write the screenshot to %s\n",
+                     lq::WideToUtf8(*session.screenshot).c_str());
+        session.status = 1;
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    UseParentConsole();
+    const lq::CommandLine line = lq::ParseCommandLine(Arguments());
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "lumaquest: %s (try --help)\n", line.error.c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(lq::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::puts("lumaquest " LUMAQUEST_VERSION);
+        return 0;
+    }
+    // Before anything reads the settings or starts a thread.
+    lq::OverrideSites(AsGbk(line.site), AsGbk(line.newsSite));
+
+    int status = 0;
+    {
+        lq::Win32Window window(instance);  // the runs, the gate and every control; hidden
+        if (window.Handle() == nullptr) {
+            std::fputs("lumaquest: the window could not be created\n", stderr);
+            return 1;
+        }
+        window.RaiseCreated();  // start-up work runs off the GUI thread
+        window.ShowCentred();
+
+        Session session;
+        session.window = &window;
+        g_session = &session;
+        if (line.quitAfterMs) {
+            SetTimer(window.Handle(), kQuitTimer, static_cast<UINT>(*line.quitAfterMs), OnTimer);
+        }
+        if (line.search) {
+            window.SetKeywordText(lq::Utf8ToWide(*line.search));
+            window.Runs().StartSearch();
+        }
+        if (line.page) window.SelectPage(*line.page);
+        if (line.screenshot) {
+            session.screenshot = lq::Utf8ToWide(*line.screenshot);
+            SetTimer(window.Handle(), kScreenshotTimer, kPollMs, OnTimer);
+        }
+
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        window.Shutdown();  // stop the runs, close the gate, release and join them
+        g_session = nullptr;
+        status = session.status;
+    }
+    return status;
+}
