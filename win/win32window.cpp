@@ -706,13 +706,13 @@ int Win32Window::AppendRow() {
 }
 
 void Win32Window::SetCellText(int row, int column, std::wstring text) {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= 5) return;
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kResultColumns) return;
     rows_[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
     SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
 }
 
 std::wstring Win32Window::CellText(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= 5) return {};
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kResultColumns) return {};
     return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 

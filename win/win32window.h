@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "search/runoutcome.h"
+#include "search/searchview.h"
 #include "ui/backgroundwork.h"
 #include "ui/controltable.h"
 #include "ui/eventbindings.h"
@@ -161,7 +162,7 @@ private:
     std::map<HWND, ControlState> controls_;
     std::map<std::string, HWND, std::less<>> byName_;
 
-    std::vector<std::array<std::wstring, 5>> rows_;
+    std::vector<std::array<std::wstring, kResultColumns>> rows_;
     std::wstring statusText_;
     std::wstring emptyListLine_;
     std::vector<std::string> hotTitles_;
