@@ -25,16 +25,14 @@
 #include "app/superbutton.h"
 #include "app/tabcontrol.h"
 #include "search/hotlist.h"
-#include "search/openresult.h"
 #include "search/searchrun.h"
 #include "search/searchview.h"
-#include "search/settings.h"
+#include "ui/actionrules.h"
 #include "ui/controltable.h"
 
 namespace lq {
 namespace {
 
-constexpr int kHotKeywordWaitMs = 10;
 constexpr int kFontPixelSize = 12;
 
 template <typename Widget>
@@ -154,7 +152,11 @@ void MainWindow::Dispatch(WindowAction action, QWidget* source) {
 }
 
 void MainWindow::Run(WindowAction action) {
-    const Settings& settings = CurrentSettings();
+    // The about tab's fixed links are the program's own and are opened as they are.
+    if (const std::optional<std::string> link = FixedLinkAddress(action)) {
+        OpenAddress(FromGbk(*link));
+        return;
+    }
     switch (action) {
         case WindowAction::StartUp:
             StartUp();
@@ -168,22 +170,14 @@ void MainWindow::Run(WindowAction action) {
         case WindowAction::HotKeywordClick:
             HotKeywordClick();
             break;
-        // The about tab's fixed links are the program's own and are opened as they are.
-        case WindowAction::OpenOfficialSite:
-            OpenAddress(FromGbk(settings.officialSiteAddress));
-            break;
-        case WindowAction::OpenNewsSite:
-            OpenAddress(FromGbk(settings.newsSiteAddress));
-            break;
-        case WindowAction::OpenGroupJoinLink:
-            OpenAddress(FromGbk(settings.groupJoinLink));
-            break;
-        case WindowAction::OpenDonationPage:
-            OpenAddress(FromGbk(settings.donationPageAddress));
-            break;
         case WindowAction::CopyDonationAccount:
             CopyDonationAccount();
             break;
+        case WindowAction::OpenOfficialSite:
+        case WindowAction::OpenNewsSite:
+        case WindowAction::OpenGroupJoinLink:
+        case WindowAction::OpenDonationPage:
+            break;  // fixed links, opened above
     }
 }
 
@@ -364,8 +358,8 @@ void MainWindow::OpenSelectedResult() {
     opening_.request_stop();
     opening_ = runs_->StartTask([this, address](const std::stop_token& stop) {
         // A go address costs a request; only a web address comes back.
-        const std::string target = ResolveForOpening(address, stop);
-        if (target.empty() || !IsWebAddress(target) || stop.stop_requested()) return;
+        const std::string target = AddressToOpen(address, stop);
+        if (target.empty() || stop.stop_requested()) return;
         const QString shown = FromGbk(target);
         gate_.CarryOut(*this, [this, &stop, &shown] {
             if (!stop.stop_requested()) OpenAddress(shown);
@@ -379,9 +373,9 @@ void MainWindow::OpenAddress(const QString& address) {
 
 void MainWindow::CopyDonationAccount() {
     // The setting itself, not the box's text.
-    QGuiApplication::clipboard()->setText(FromGbk(CurrentSettings().donationAccount));
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："), QStringLiteral("账号已复制"),
-                    QMessageBox::Ok);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(DonationAccountUtf8()));
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAccountCopiedTitle),
+                    QString::fromUtf8(kAccountCopiedText), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -394,8 +388,7 @@ bool MainWindow::StartsWindowMove(QPoint clientPos) const {
     const QWidget* child = childAt(clientPos);
     if (child == nullptr) return true;
     const ControlRow* entry = FindControlRow(child->objectName().toStdString());
-    return entry != nullptr &&
-           (entry->kind == ControlKind::Label || entry->kind == ControlKind::ProgressBar);
+    return entry != nullptr && PressDragsWindow(entry->kind);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
