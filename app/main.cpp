@@ -3,42 +3,21 @@
 // stops and joins the runs and the background work.
 #include <QApplication>
 #include <QIcon>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/mainwindow.h"
 #include "app/scriptedsession.h"
-#include "search/settings.h"
-#include "text/codepage.h"
 #include "ui/commandline.h"
-
-namespace {
-
-std::optional<std::string> AsGbk(const std::optional<std::string>& utf8) {
-    if (!utf8) return std::nullopt;
-    return lq::Utf8ToGbk(*utf8);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     const lq::CommandLine line =
         lq::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!line.error.empty()) {
-        std::fprintf(stderr, "lumaquest: %s (try --help)\n", line.error.c_str());
-        return 2;
+    if (const std::optional<int> status = lq::AnswerWithoutWindow(line, LUMAQUEST_VERSION)) {
+        return *status;
     }
-    if (line.help) {
-        std::fputs(lq::UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (line.version) {
-        std::puts("lumaquest " LUMAQUEST_VERSION);
-        return 0;
-    }
-    // Before anything reads the settings or starts a thread.
-    lq::OverrideSites(AsGbk(line.site), AsGbk(line.newsSite));
+    lq::ApplySiteOptions(line);  // before anything reads the settings or starts a thread
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumaquest"));

@@ -1,11 +1,18 @@
 #include "ui/commandline.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "search/settings.h"
+#include "text/codepage.h"
 
 namespace lq {
 namespace {
+
+std::optional<std::string> AsGbk(const std::optional<std::string>& utf8) {
+    if (!utf8) return std::nullopt;
+    return Utf8ToGbk(*utf8);
+}
 
 std::optional<int> ParseCount(const std::string& text, int maximum) {
     int value = 0;
@@ -79,6 +86,26 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 once the window has closed; 2 on a usage error, also a --site or\n"
            "--news-site that is no http or https address with a host.\n";
+}
+
+std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::string_view version) {
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "lumaquest: %s (try --help)\n", line.error.c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("lumaquest %.*s\n", static_cast<int>(version.size()), version.data());
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void ApplySiteOptions(const CommandLine& line) {
+    OverrideSites(AsGbk(line.site), AsGbk(line.newsSite));
 }
 
 }  // namespace lq

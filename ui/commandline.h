@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lq {
@@ -24,5 +25,11 @@ struct CommandLine {
 // arguments without the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageText();
+
+// What the program does before any window exists: says a bad command line (2), --help or
+// --version (0) on stdout or stderr and gives the exit status; nothing when a window is wanted.
+std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::string_view version);
+// --site and --news-site into the settings: before anything reads them or starts a thread.
+void ApplySiteOptions(const CommandLine& line);
 
 }  // namespace lq

@@ -7,12 +7,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "search/searchrun.h"
-#include "search/settings.h"
-#include "text/codepage.h"
 #include "ui/commandline.h"
 #include "win/screenshot.h"
 #include "win/widetext.h"
@@ -46,11 +45,6 @@ void UseParentConsole() {
     freopen_s(&ignored, "CONOUT$", "w", stderr);
 }
 
-std::optional<std::string> AsGbk(const std::optional<std::string>& utf8) {
-    if (!utf8) return std::nullopt;
-    return lq::Utf8ToGbk(*utf8);
-}
-
 struct Session {
     lq::Win32Window* window = nullptr;
     std::optional<std::wstring> screenshot;
@@ -58,10 +52,13 @@ struct Session {
     int status = 0;
 };
 
-Session* g_session = nullptr;  // read only by the timer procedure of the one session
+// The timer procedure finds the session through a property of the window it runs for.
+constexpr wchar_t kSessionProperty[] = L"lumaquest.session";
 
 void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-    Session& session = *g_session;
+    auto* found = static_cast<Session*>(GetPropW(window, kSessionProperty));
+    if (found == nullptr) return;
+    Session& session = *found;
     if (id == kQuitTimer) {
         KillTimer(window, id);
         PostMessageW(window, WM_CLOSE, 0, 0);
@@ -83,20 +80,10 @@ void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     UseParentConsole();
     const lq::CommandLine line = lq::ParseCommandLine(Arguments());
-    if (!line.error.empty()) {
-        std::fprintf(stderr, "lumaquest: %s (try --help)\n", line.error.c_str());
-        return 2;
+    if (const std::optional<int> status = lq::AnswerWithoutWindow(line, LUMAQUEST_VERSION)) {
+        return *status;
     }
-    if (line.help) {
-        std::fputs(lq::UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (line.version) {
-        std::puts("lumaquest " LUMAQUEST_VERSION);
-        return 0;
-    }
-    // Before anything reads the settings or starts a thread.
-    lq::OverrideSites(AsGbk(line.site), AsGbk(line.newsSite));
+    lq::ApplySiteOptions(line);  // before anything reads the settings or starts a thread
 
     int status = 0;
     {
@@ -110,7 +97,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
         Session session;
         session.window = &window;
-        g_session = &session;
+        SetPropW(window.Handle(), kSessionProperty, &session);
         if (line.quitAfterMs) {
             SetTimer(window.Handle(), kQuitTimer, static_cast<UINT>(*line.quitAfterMs), OnTimer);
         }
@@ -130,7 +117,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             DispatchMessageW(&message);
         }
         window.Shutdown();  // stop the runs, close the gate, release and join them
-        g_session = nullptr;
+        if (IsWindow(window.Handle())) RemovePropW(window.Handle(), kSessionProperty);
         status = session.status;
     }
     return status;
