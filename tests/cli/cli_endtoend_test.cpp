@@ -53,16 +53,6 @@ protected:
         return RunChild(argv);
     }
 
-    // The hits of every page of a forced-count keyword, in run order.
-    static std::vector<demosite::DemoHit> ExpectedHits(const std::string& keyword) {
-        const demosite::DemoQuery query = demosite::ParseDemoKeyword(keyword);
-        std::vector<demosite::DemoHit> hits;
-        for (int page = 1; page <= query.pageCount; ++page) {
-            for (auto& hit : demosite::DemoHits(query, page)) hits.push_back(std::move(hit));
-        }
-        return hits;
-    }
-
     demosite::DemoSite site_;
 };
 
@@ -70,7 +60,7 @@ TEST_F(CliEndToEnd, SearchPrintsEveryHitWithGoAddressesNumberedFromOne) {
     const ChildResult result = Cli({"search", "电影#p3"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "") << "no progress when stderr is not a terminal";
-    const std::vector<demosite::DemoHit> expected = ExpectedHits("电影#p3");
+    const std::vector<demosite::DemoHit> expected = demosite::DemoHitsOfEveryPage("电影#p3");
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 60u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -89,7 +79,7 @@ TEST_F(CliEndToEnd, SearchPrintsEveryHitWithGoAddressesNumberedFromOne) {
 TEST_F(CliEndToEnd, SearchResolveGivesTheRealShareAddresses) {
     const ChildResult result = Cli({"search", "--resolve", "三体#p2"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<demosite::DemoHit> expected = ExpectedHits("三体#p2");
+    const std::vector<demosite::DemoHit> expected = demosite::DemoHitsOfEveryPage("三体#p2");
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 40u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -104,7 +94,7 @@ TEST_F(CliEndToEnd, SearchResolveGivesTheRealShareAddresses) {
 TEST_F(CliEndToEnd, SearchJsonGivesOneObjectPerLineWithTheFiveKeys) {
     const ChildResult result = Cli({"search", "--json", "纪录片#p1"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<demosite::DemoHit> expected = ExpectedHits("纪录片#p1");
+    const std::vector<demosite::DemoHit> expected = demosite::DemoHitsOfEveryPage("纪录片#p1");
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

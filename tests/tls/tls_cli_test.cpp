@@ -64,15 +64,6 @@ protected:
         return test::RunChild(argv);
     }
 
-    static std::vector<demosite::DemoHit> ExpectedHits(const std::string& keyword) {
-        const demosite::DemoQuery query = demosite::ParseDemoKeyword(keyword);
-        std::vector<demosite::DemoHit> hits;
-        for (int page = 1; page <= query.pageCount; ++page) {
-            for (auto& hit : demosite::DemoHits(query, page)) hits.push_back(std::move(hit));
-        }
-        return hits;
-    }
-
     test::TestCertificates certs_;
     demosite::DemoSite site_{{}, TlsOf(certs_)};
 };
@@ -80,7 +71,7 @@ protected:
 TEST_F(HttpsCli, SearchReadsEveryPageOverOneTlsConnection) {
     const ChildResult result = Cli({"search", "电影#p3"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<demosite::DemoHit> expected = ExpectedHits("电影#p3");
+    const std::vector<demosite::DemoHit> expected = demosite::DemoHitsOfEveryPage("电影#p3");
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -93,7 +84,7 @@ TEST_F(HttpsCli, SearchReadsEveryPageOverOneTlsConnection) {
 TEST_F(HttpsCli, SearchResolveFollowsEveryGoPageOverHttps) {
     const ChildResult result = Cli({"search", "--resolve", "三体#p2"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<demosite::DemoHit> expected = ExpectedHits("三体#p2");
+    const std::vector<demosite::DemoHit> expected = demosite::DemoHitsOfEveryPage("三体#p2");
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

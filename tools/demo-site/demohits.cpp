@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include "text/utf8.h"
 
@@ -165,6 +166,15 @@ std::vector<DemoHit> DemoHits(const DemoQuery& query, int page) {
         hit.downloads = std::to_string(downloads);
         hit.views = std::to_string(downloads * (2 + numbers.Below(8)) + numbers.Below(1000));
         hits.push_back(std::move(hit));
+    }
+    return hits;
+}
+
+std::vector<DemoHit> DemoHitsOfEveryPage(std::string_view utf8Keyword) {
+    const DemoQuery query = ParseDemoKeyword(utf8Keyword);
+    std::vector<DemoHit> hits;
+    for (int page = 1; page <= query.pageCount; ++page) {
+        for (DemoHit& hit : DemoHits(query, page)) hits.push_back(std::move(hit));
     }
     return hits;
 }

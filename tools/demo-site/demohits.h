@@ -31,6 +31,8 @@ DemoQuery ParseDemoKeyword(std::string_view utf8Keyword);
 // The hits of one result page: kHitsPerPage for pages 1 to pageCount, none beyond (or below).
 // Every seventh hit has no size.
 std::vector<DemoHit> DemoHits(const DemoQuery& query, int page);
+// The hits of every page of a keyword, in the order a search run lists them.
+std::vector<DemoHit> DemoHitsOfEveryPage(std::string_view utf8Keyword);
 
 // A deterministic 64-bit hash of a text (FNV-1a), the seed of everything the site makes up.
 unsigned long long DemoHash(std::string_view text);
