@@ -1,7 +1,8 @@
-# CLI11 and nlohmann::json for the command line. Both are header-only, so every build (the
+# CLI11 and nlohmann::json for the command line, toml++ for the site profiles. All are header-only, so every build (the
 # Windows cross build too) uses the build machine's copies. Natively their CMake packages are
-# used. A cross build must not put the build machine's /usr/include on its include path (its C
-# headers would shadow the target's), so there only these two header folders are linked into a
+# used (toml++ always from its header: Debian's CMake package points at a shared library). A cross
+# build must not put the build machine's /usr/include on its include path (its C headers would
+# shadow the target's), so there only these header folders are linked into a
 # folder of the build tree and that folder is used.
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(CLI11 2.1 CONFIG QUIET)
@@ -25,3 +26,4 @@ endfunction()
 
 lumaquest_header_only_target(CLI11::CLI11 CLI/CLI.hpp CLI)
 lumaquest_header_only_target(nlohmann_json::nlohmann_json nlohmann/json.hpp nlohmann)
+lumaquest_header_only_target(tomlplusplus::tomlplusplus toml++/toml.h toml++)

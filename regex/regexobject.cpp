@@ -510,4 +510,12 @@ int RegexObject::SubMatchCount() const {
     return state_->wholeMatches.empty() ? 0 : state_->groupCount;
 }
 
+std::string PatternProblem(std::string_view utf8Pattern, int* groupCount) {
+    const RE2 engine(re2::StringPiece(utf8Pattern.data(), utf8Pattern.size()),
+                     EngineOptions(/*caseSensitive=*/true));
+    if (!engine.ok()) return engine.error();
+    if (groupCount != nullptr) *groupCount = engine.NumberOfCapturingGroups();
+    return {};
+}
+
 }  // namespace lq

@@ -37,4 +37,8 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Why RE2 refuses a pattern (UTF-8, compiled as Create compiles it with case sensitivity), or
+// "" when it takes it; groupCount then receives its number of capturing groups.
+std::string PatternProblem(std::string_view utf8Pattern, int* groupCount);
+
 }  // namespace lq

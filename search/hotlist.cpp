@@ -6,6 +6,7 @@
 #include "regex/regexobject.h"
 #include "search/settings.h"
 #include "search/sharesite.h"
+#include "search/siteinforce.h"
 #include "text/gbktext.h"
 #include "web/webexchange.h"
 
@@ -13,14 +14,20 @@ namespace lq {
 
 std::vector<std::string> ExtractHotTitles(std::string_view topPageText) {
     std::vector<std::string> titles;
+    const SiteProfile& profile = SiteInForce();
+    if (!profile.hot) return titles;
+    const ProfilePattern& pattern = profile.hot->title;
     RegexObject regex;
-    if (!regex.Create(kHotListPattern, topPageText, /*caseSensitive=*/false, /*multiline=*/false,
+    if (!regex.Create(pattern.gbk, topPageText, pattern.caseSensitive, pattern.multiline,
                       /*global=*/true, /*expandQuotes=*/false)) {
         return titles;
     }
-    // Group 1 is the link's own keyword parameter; the button shows and searches the title.
+    // The built-in list's group 1 is the link's own keyword parameter; the button shows and
+    // searches the title.
     const int matches = regex.MatchCount();
-    for (int i = 1; i <= matches; ++i) titles.push_back(regex.SubMatchText(i, 2));
+    for (int i = 1; i <= matches; ++i) {
+        titles.push_back(regex.SubMatchText(i, profile.hot->titleGroup));
+    }
     return titles;
 }
 
@@ -39,8 +46,19 @@ Bytes Fetch(const std::string& address, std::stop_token stop, WebOutcome* outcom
 
 // The token is taken by value as the header declares; it is a cheap shared handle.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-std::vector<std::string> FetchHotTitles(std::stop_token stop, WebOutcome* outcome) {
-    return ExtractHotTitles(ResultPageText(Fetch(TopListAddress(), std::move(stop), outcome)));
+std::vector<std::string> FetchHotTitles(std::stop_token stop, WebOutcome* outcome,
+                                        SiteFetch* fetched) {
+    const SiteProfile& profile = SiteInForce();
+    if (!profile.hot) return {};
+    SiteFetch fetch = FetchFromSite(
+        [&](std::string_view base) {
+            return ExpandTemplate(profile.hot->addressTemplate, {{"base", base}});
+        },
+        std::move(stop));
+    if (outcome != nullptr) *outcome = fetch.response.outcome;
+    std::vector<std::string> titles = ExtractHotTitles(SitePageText(fetch.response.body));
+    if (fetched != nullptr) *fetched = std::move(fetch);
+    return titles;
 }
 
 std::string CleanHotTitle(std::string_view title) { return ReplaceAll(title, "?", ""); }

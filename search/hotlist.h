@@ -11,13 +11,18 @@
 
 namespace lq {
 
+struct SiteFetch;
+
+// The built-in profile's hot-list pattern.
 inline constexpr std::string_view kHotListPattern =
     "<a href=\"/s/\\?kw=(.*?)\" target=\"_blank\" title=\"(.*?)\">";
 
 // Titles of the top list's links, in page order (GBK), as the page gives them.
 std::vector<std::string> ExtractHotTitles(std::string_view topPageText);
-// Fetch TopListAddress(), then extract; outcome (when given) says how the request ended.
-std::vector<std::string> FetchHotTitles(std::stop_token stop = {}, WebOutcome* outcome = nullptr);
+// Fetch the profile's hot list, then extract; outcome (when given) says how the request ended,
+// fetched (when given) where it went. A profile without a hot list makes no request.
+std::vector<std::string> FetchHotTitles(std::stop_token stop = {}, WebOutcome* outcome = nullptr,
+                                        SiteFetch* fetched = nullptr);
 // A title with every "?" removed: the caption of its button and the keyword it searches.
 std::string CleanHotTitle(std::string_view title);
 

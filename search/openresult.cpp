@@ -4,13 +4,12 @@
 #include "search/openresult.h"
 
 #include "search/sharesite.h"
+#include "search/siteinforce.h"
 #include "text/gbktext.h"
 #include "web/webexchange.h"
 
 namespace lq {
 namespace {
-
-constexpr std::string_view kGoMarker = "/go/";
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && AsciiLower(text.substr(0, prefix.size())) == prefix;
@@ -48,19 +47,24 @@ bool IsWebAddress(std::string_view address) {
     return !HostOf(rest.substr(0, rest.find_first_of("/?#"))).empty();
 }
 
+bool IsGoAddress(std::string_view address) {
+    const std::string& marker = SiteInForce().goMarker;
+    return !marker.empty() && FindText(address, marker) != -1;
+}
+
 // The token is taken by value as the header declares; it is a cheap shared handle.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 std::string ResolveForOpening(std::string_view address, std::stop_token stop, WebOutcome* outcome) {
     // An address that is no web address is not fetched either: it would not be opened.
     if (!IsWebAddress(address)) return {};
-    if (FindText(address, kGoMarker) == -1) return std::string(address);
+    if (!IsGoAddress(address) || !SiteInForce().goTarget) return std::string(address);
     WebRequest request;
     request.address = std::string(address);
     WebResponse response = WebExchange(request, stop);
     if (outcome != nullptr) *outcome = response.outcome;
     // A request cut short by the stop request may have read half a page: take nothing from it.
     if (stop.stop_requested()) return {};
-    std::string target = ExtractGoTarget(GoPageText(response.body));
+    std::string target = ExtractGoTarget(SitePageText(response.body));
     return IsWebAddress(target) ? target : std::string{};
 }
 

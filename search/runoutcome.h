@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "web/weboutcome.h"
 
@@ -24,6 +26,8 @@ struct RunOutcome {
     std::int64_t failedPage = 0;  // from 1, with kFailed: the first page whose request failed
     std::string address;          // GBK: the address whose request failed, with kFailed
     WebOutcome web;               // how that request ended, with kFailed
+    // With kFailed: the profile's links tried before address that gave no answer at all.
+    std::vector<std::pair<std::string, WebOutcome>> unanswered;
     int goPagesFailed = 0;        // go pages that failed while resolving (their rows kept the rule)
 };
 

@@ -10,7 +10,9 @@
 #include "regex/regexobject.h"
 #include "search/runoutcome.h"
 #include "search/searchview.h"
+#include "search/requestpause.h"
 #include "search/sharesite.h"
+#include "search/siteinforce.h"
 #include "web/webexchange.h"
 
 namespace lq {
@@ -60,24 +62,29 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     // has been superseded it changes nothing more in the view.
     const auto stopped = [&stop] { return stop.stop_requested(); };
 
-    // Declared before the lock hold, so the lock is released before the regex object goes.
+    // Declared before the lock hold, so the lock is released before the regex objects go.
     RegexObject regex;
+    RegexObject goRegex;
     if (!lock.Acquire(stop)) return;
     LockHold hold(lock);
 
+    const SiteProfile& profile = SiteInForce();
+    RequestPause pause(profile.requestDelayMs);
     RunOutcome outcome;
+    std::string encodedKeyword;
     // One result page's request; the first page that fails is the one the outcome names.
-    const auto fetchPage = [&](std::int64_t page, const std::string& address) {
-        WebRequest request;
-        request.address = address;
-        WebResponse response = WebExchange(request, stop);
-        if (IsFailedExchange(response.outcome) && outcome.end != RunEnd::kFailed) {
+    const auto fetchPage = [&](std::int64_t page) {
+        SiteFetch fetch = FetchFromSite(
+            [&](std::string_view base) { return SearchPageAddress(base, encodedKeyword, page); },
+            stop);
+        if (IsFailedExchange(fetch.response.outcome) && outcome.end != RunEnd::kFailed) {
             outcome.end = RunEnd::kFailed;
             outcome.failedPage = page;
-            outcome.address = address;
-            outcome.web = response.outcome;
+            outcome.address = std::move(fetch.address);
+            outcome.web = fetch.response.outcome;
+            outcome.unanswered = std::move(fetch.unanswered);
         }
-        return ResultPageText(response.body);
+        return SitePageText(fetch.response.body);
     };
     // After the last row: how the run ended, unless it was stopped.
     const auto tell = [&] {
@@ -92,12 +99,16 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     view.ClearRows();
     if (stopped()) return;
     const std::string keyword = view.ReadKeyword();  // searched as typed, empty included
-    const std::string stem = SearchAddressStem(keyword);
+    encodedKeyword = EncodeKeyword(keyword);
 
-    if (stopped()) return;
-    std::string pageText = fetchPage(1, stem + "1");
+    if (!pause.BeforeRequest(stop)) return;
+    std::string pageText = fetchPage(1);
     if (stopped()) return;  // a request cut short by the stop may have read half a page
-    const int pageCount = ExtractPageCount(regex, pageText);
+    // A site without a pager is read page after page until one has no hits.
+    int pageCount = 1;
+    if (profile.ReadsPages()) {
+        pageCount = profile.pageCount ? ExtractPageCount(regex, pageText) : profile.maxPages;
+    }
 
     if (stopped()) return;
     // The position keeps its old value until the first page with hits is done.
@@ -106,8 +117,8 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     // 64-bit so that a page count of INT_MAX cannot overflow the loop.
     for (std::int64_t page = 1; page <= pageCount; ++page) {
         if (page > 1) {
-            if (stopped()) return;
-            pageText = fetchPage(page, stem + std::to_string(page));
+            if (!pause.BeforeRequest(stop)) return;
+            pageText = fetchPage(page);
             if (stopped()) return;
         }
         const std::vector<SearchResult> hits = ExtractResults(regex, pageText);
@@ -115,18 +126,20 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
         if (hits.empty()) return tell();
 
         for (const SearchResult& hit : hits) {
-            std::string address = GoPageAddress(hit.shareId);
+            // A profile that takes the hit's own address opens it as it is.
+            std::string address =
+                profile.addressGroup > 0 ? hit.address : GoPageAddress(hit.shareId);
             if (stopped()) return;
             // Read afresh for every hit: ticking the box mid-run applies from the next hit.
-            if (!view.ReadSpeedOption()) {
-                if (stopped()) return;
+            if (profile.addressGroup == 0 && profile.goTarget && !view.ReadSpeedOption()) {
+                if (!pause.BeforeRequest(stop)) return;
                 WebRequest request;
                 request.address = address;
                 const WebResponse goPage = WebExchange(request, stop);
                 if (stopped()) return;
                 // The hit is dropped as before when its go page fails; the run counts it.
                 if (IsFailedExchange(goPage.outcome)) ++outcome.goPagesFailed;
-                address = ExtractGoTarget(GoPageText(goPage.body));
+                address = ExtractGoTarget(goRegex, SitePageText(goPage.body));
             }
             if (address.empty() || hit.resourceName.empty()) continue;  // such rows open nothing
 

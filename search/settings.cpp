@@ -1,6 +1,7 @@
 #include "search/settings.h"
 
 #include "search/openresult.h"
+#include "search/siteinforce.h"
 
 namespace lq {
 namespace {
@@ -39,7 +40,10 @@ const Settings& CurrentSettings() { return Current(); }
 
 void OverrideSites(const std::optional<std::string>& shareSiteBase,
                    const std::optional<std::string>& newsSiteAddress) {
-    if (shareSiteBase) Current().shareSiteBase = WithoutTrailingSlash(*shareSiteBase);
+    if (shareSiteBase) {
+        Current().shareSiteBase = WithoutTrailingSlash(*shareSiteBase);
+        UseSiteBase(Current().shareSiteBase);  // the profile's links give way to it
+    }
     if (newsSiteAddress) Current().newsSiteAddress = WithoutTrailingSlash(*newsSiteAddress);
 }
 
@@ -54,6 +58,10 @@ std::string SiteOptionsProblem(const std::optional<std::string>& site,
 }
 
 std::string NoticeAddress() { return Current().newsSiteAddress + "/vrx.txt"; }
-std::string TopListAddress() { return Current().shareSiteBase + "/top/?b=3"; }
+std::string TopListAddress() {
+    const SiteProfile& profile = SiteInForce();
+    if (!profile.hot) return {};
+    return ExpandTemplate(profile.hot->addressTemplate, {{"base", SiteBase()}});
+}
 
 }  // namespace lq

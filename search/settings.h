@@ -20,8 +20,9 @@ struct Settings {
 // The settings in force (GBK texts). Fixed values unless OverrideSites ran.
 const Settings& CurrentSettings();
 
-// Replaces the share-site base and/or the news-site address (a trailing "/" is dropped). Call
-// once at start-up, before any thread starts; without it nothing changes.
+// Replaces the share-site base (the links of the site profile in force) and/or the news-site
+// address (a trailing "/" is dropped). Call once at start-up, after the profile is chosen and
+// before any thread starts; without it nothing changes.
 void OverrideSites(const std::optional<std::string>& shareSiteBase,
                    const std::optional<std::string>& newsSiteAddress);
 
@@ -33,6 +34,6 @@ std::string SiteOptionsProblem(const std::optional<std::string>& site,
                                const std::optional<std::string>& newsSite);
 
 std::string NoticeAddress();   // news site + "/vrx.txt"
-std::string TopListAddress();  // share site + "/top/?b=3"
+std::string TopListAddress();  // the profile's hot list, "" when it has none
 
 }  // namespace lq

@@ -1,13 +1,14 @@
-// The share-search site's page format: addresses it answers, and the pager, hits and go
-// targets read out of its pages.
+// The share-search site's page format, read from the profile in force: addresses it answers,
+// and the pager, hits and go targets read out of its pages.
 #include "search/sharesite.h"
 
 #include <climits>
 
 #include "regex/regexobject.h"
-#include "search/settings.h"
+#include "search/siteinforce.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
+#include "text/htmltext.h"
 #include "text/urlencode.h"
 
 namespace lq {
@@ -30,9 +31,6 @@ const std::string kResultRowPattern =
 
 namespace {
 
-constexpr std::string_view kGoTargetStart = "location.href='";
-constexpr std::string_view kGoTargetEnd = "';";
-
 // A run of ASCII digits as a page number. The site may print a number past the 32-bit range:
 // it is clamped to INT_MAX rather than overflowing. A clamped count is harmless, since a run
 // stops at the first page without hits.
@@ -47,25 +45,56 @@ int ReadPageNumber(std::string_view digits) {
     return value;
 }
 
+bool Create(RegexObject& regex, const ProfilePattern& pattern, std::string_view text) {
+    return regex.Create(pattern.gbk, text, pattern.caseSensitive, pattern.multiline,
+                        /*global=*/true, /*expandQuotes=*/false);
+}
+
+// A field as the profile wants it shown: tags removed first, then references decoded.
+std::string Field(const SiteProfile& profile, std::string text) {
+    if (profile.stripTags) text = StripTags(text);
+    if (profile.decodeEntities) text = DecodeEntities(text);
+    return text;
+}
+
 }  // namespace
 
 std::string ResultPageText(const Bytes& body) { return Utf8ToGbk(TextBeforeZero(body)); }
 
 std::string GoPageText(const Bytes& body) { return TextBeforeZero(body); }
 
-std::string SearchAddressStem(std::string_view keyword) {
-    return CurrentSettings().shareSiteBase +
-           "/s/?kw=" + UrlEncode(keyword, /*keepUnreserved=*/true, /*asUtf8=*/true) + "&page=";
+std::string SitePageText(const Bytes& body) {
+    if (SiteInForce().pageEncoding == SiteEncoding::kGbk) return TextBeforeZero(body);
+    return ResultPageText(body);
+}
+
+std::string EncodeKeyword(std::string_view keyword) {
+    const bool asUtf8 = SiteInForce().keywordEncoding == SiteEncoding::kUtf8;
+    return UrlEncode(keyword, /*keepUnreserved=*/true, asUtf8);
+}
+
+std::string SearchPageAddress(std::string_view base, std::string_view encodedKeyword,
+                              std::int64_t pageNumber) {
+    const SiteProfile& profile = SiteInForce();
+    const std::string page = std::to_string(profile.firstPage + pageNumber - 1);
+    return ExpandTemplate(profile.searchAddressTemplate,
+                          {{"base", base}, {"keyword", encodedKeyword}, {"page", page}});
 }
 
 std::string SearchPageAddress(std::string_view keyword, int pageNumber) {
-    return SearchAddressStem(keyword) + std::to_string(pageNumber);
+    return SearchPageAddress(SiteBase(), EncodeKeyword(keyword), pageNumber);
+}
+
+std::string SearchAddressStem(std::string_view keyword) {
+    return ExpandTemplate(SiteInForce().searchAddressTemplate,
+                          {{"base", SiteBase()}, {"keyword", EncodeKeyword(keyword)}, {"page", ""}});
 }
 
 int ExtractPageCount(RegexObject& regex, std::string_view pageText) {
+    const SiteProfile& profile = SiteInForce();
+    if (!profile.pageCount) return 1;
     // A failed Create leaves no matches, which falls through to the count of 1.
-    regex.Create(kPageCountPattern, pageText, /*caseSensitive=*/false, /*multiline=*/false,
-                 /*global=*/true, /*expandQuotes=*/true);
+    Create(regex, *profile.pageCount, pageText);
     // The pager's last number decides, not its largest.
     int pageCount = 0;
     const int matches = regex.MatchCount();
@@ -74,32 +103,40 @@ int ExtractPageCount(RegexObject& regex, std::string_view pageText) {
 }
 
 std::vector<SearchResult> ExtractResults(RegexObject& regex, std::string_view pageText) {
+    const SiteProfile& profile = SiteInForce();
     std::vector<SearchResult> hits;
-    if (!regex.Create(kResultRowPattern, pageText, /*caseSensitive=*/false, /*multiline=*/true,
-                      /*global=*/true, /*expandQuotes=*/true)) {
-        return hits;
-    }
+    if (!Create(regex, profile.row, pageText)) return hits;
     const int matches = regex.MatchCount();
     hits.reserve(static_cast<std::size_t>(matches > 0 ? matches : 0));
+    // Group 0 is the whole match; a field the profile does not take stays empty.
+    const auto group = [&](int i, int number) {
+        return number > 0 ? Field(profile, regex.SubMatchText(i, number)) : std::string();
+    };
     for (int i = 1; i <= matches; ++i) {
         SearchResult hit;
-        hit.shareId = regex.SubMatchText(i, 1);
-        hit.resourceName = regex.SubMatchText(i, 2);
-        hit.fileSize = regex.SubMatchText(i, 5);  // "" when the page gives no size
-        hit.downloadCount = regex.SubMatchText(i, 6);
+        hit.shareId = group(i, profile.idGroup);
+        hit.resourceName = group(i, profile.nameGroup);
+        hit.fileSize = group(i, profile.sizeGroup);  // "" when the page gives no size
+        hit.downloadCount = group(i, profile.downloadsGroup);
+        hit.address = group(i, profile.addressGroup);
         hits.push_back(std::move(hit));
     }
     return hits;
 }
 
 std::string GoPageAddress(std::string_view shareId) {
-    std::string address = CurrentSettings().shareSiteBase + "/go/";
-    address += shareId;
-    return address;
+    return ExpandTemplate(SiteInForce().goAddressTemplate, {{"base", SiteBase()}, {"id", shareId}});
+}
+
+std::string ExtractGoTarget(RegexObject& regex, std::string_view goPageText) {
+    const SiteProfile& profile = SiteInForce();
+    if (!profile.goTarget || !Create(regex, *profile.goTarget, goPageText)) return {};
+    return regex.MatchCount() > 0 ? regex.SubMatchText(1, 1) : std::string();
 }
 
 std::string ExtractGoTarget(std::string_view goPageText) {
-    return TextBetween(goPageText, kGoTargetStart, kGoTargetEnd);
+    RegexObject regex;
+    return ExtractGoTarget(regex, goPageText);
 }
 
 }  // namespace lq

@@ -1,7 +1,8 @@
-// The share-search site's format: search and go addresses, the pager, hits and go targets.
-// Pure text work over GBK texts; fetches nothing.
+// The share-search site's format, as the site profile in force describes it: search and go
+// addresses, the pager, hits and go targets. Pure text work over GBK texts; fetches nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,9 @@ namespace lq {
 
 class RegexObject;
 
+// The built-in profile's pager and hit patterns (GBK), as its file states them.
 inline constexpr std::string_view kPageCountPattern = "&nbsp;([0-9]{1,})&nbsp;";
-extern const std::string kResultRowPattern;  // GBK text of the hit pattern
+extern const std::string kResultRowPattern;
 
 struct SearchResult {
     int sequenceNumber = 0;
@@ -21,20 +23,34 @@ struct SearchResult {
     std::string resourceName;
     std::string fileSize;
     std::string downloadCount;
-    std::string address;
+    std::string address;  // the hit's own address, when the profile takes one from the row
 };
 
 // Result page text: the body up to its first zero byte, converted from UTF-8 to GBK.
 std::string ResultPageText(const Bytes& body);
 // Go page text: the body up to its first zero byte, unconverted.
 std::string GoPageText(const Bytes& body);
+// A page of the site in force as text: the body up to its first zero byte, converted to GBK
+// from the profile's page encoding. Result pages, go pages and the hot list alike.
+std::string SitePageText(const Bytes& body);
 
-// ShareSiteBase + "/s/?kw=" + encoded keyword + "&page=" (the run appends page numbers).
+// The keyword as the search address holds it: percent-encoded from the profile's keyword bytes.
+std::string EncodeKeyword(std::string_view keyword);
+// The search address of a page; pageNumber counts from 1, the profile's first page.
+std::string SearchPageAddress(std::string_view base, std::string_view encodedKeyword,
+                              std::int64_t pageNumber);
+std::string SearchPageAddress(std::string_view keyword, int pageNumber);  // base in use
+// The search address with an empty page number (the built-in one ends with "&page=").
 std::string SearchAddressStem(std::string_view keyword);
-std::string SearchPageAddress(std::string_view keyword, int pageNumber);
+// The number of pages the first page announces: the last pager match's number, at least 1;
+// 1 for a profile without a pager pattern.
 int ExtractPageCount(RegexObject& regex, std::string_view pageText);
+// The hits of a page with their fields cleaned as the profile says.
 std::vector<SearchResult> ExtractResults(RegexObject& regex, std::string_view pageText);
 std::string GoPageAddress(std::string_view shareId);
+// The real address a go page carries ("" when none); a profile without a go target pattern
+// takes none from its go pages.
 std::string ExtractGoTarget(std::string_view goPageText);
+std::string ExtractGoTarget(RegexObject& regex, std::string_view goPageText);
 
 }  // namespace lq
