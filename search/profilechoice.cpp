@@ -19,9 +19,8 @@ ProfileChoice ChooseSiteProfile(const std::optional<std::string>& utf8ProfileFil
     }
     const std::string own = ConfigFolderProfilePath();
     std::error_code error;
-    if (!own.empty() &&
-        std::filesystem::exists(std::filesystem::path(std::u8string(own.begin(), own.end())),
-                                error)) {
+    if (!own.empty() && std::filesystem::exists(
+                            std::filesystem::path(std::u8string(own.begin(), own.end())), error)) {
         choice.utf8File = own;
         ProfileLoad load = LoadProfileFile(own);
         if (load.profile) {

@@ -36,8 +36,8 @@ constexpr std::array<std::string_view, 6> kTopKeys = {"format", "name", "site",
 constexpr std::array<std::string_view, 3> kSiteKeys = {"links", "request_delay_ms",
                                                        "page_encoding"};
 constexpr std::array<std::string_view, 9> kSearchKeys = {
-    "address", "keyword_encoding", "first_page",  "page_count", "max_pages",
-    "row",     "decode_entities",  "strip_tags",  "fields"};
+    "address", "keyword_encoding", "first_page", "page_count", "max_pages",
+    "row",     "decode_entities",  "strip_tags", "fields"};
 constexpr std::array<std::string_view, 5> kFieldKeys = {"name", "id", "address", "size",
                                                         "downloads"};
 constexpr std::array<std::string_view, 3> kOpenKeys = {"go_address", "go_target", "go_marker"};
@@ -142,8 +142,8 @@ public:
             return nullptr;
         }
         if (const toml::table* table = node->as_table()) return table;
-        Problem(node->source(), Quoted(key) + " must be a table, not " +
-                                    std::string(TypeName(*node)));
+        Problem(node->source(),
+                Quoted(key) + " must be a table, not " + std::string(TypeName(*node)));
         return nullptr;
     }
 
@@ -203,8 +203,9 @@ public:
         const toml::source_region& where = table.get(key)->source();
         // Pages are matched as GBK text: a character GBK lacks could never match.
         if (GbkToUtf8(Utf8ToGbk(*text)) != *text) {
-            Problem(where, Quoted(key) + " holds a character that GBK text cannot hold, which no "
-                                         "page can match");
+            Problem(where, Quoted(key) +
+                               " holds a character that GBK text cannot hold, which no "
+                               "page can match");
             return std::nullopt;
         }
         int count = 0;
@@ -213,8 +214,9 @@ public:
             return std::nullopt;
         }
         if (count < minimumGroups) {
-            Problem(where, Quoted(key) + " needs a group in brackets: its group 1 is what is "
-                                         "taken");
+            Problem(where, Quoted(key) +
+                               " needs a group in brackets: its group 1 is what is "
+                               "taken");
             return std::nullopt;
         }
         if (groups != nullptr) *groups = count;
@@ -259,8 +261,8 @@ public:
             const std::string_view name = std::string_view(*text).substr(at + 1, close - at - 1);
             if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
                 std::string known;
-                for (std::string_view a : allowed) known += (known.empty() ? "{" : ", {") +
-                                                            std::string(a) + "}";
+                for (std::string_view a : allowed)
+                    known += (known.empty() ? "{" : ", {") + std::string(a) + "}";
                 Problem(where, Quoted(key) + " has the unknown placeholder {" + std::string(name) +
                                    "} (known here: " + known + ")");
                 good = false;
@@ -320,8 +322,8 @@ void ReadSite(Checker& check, const toml::table& site, SiteProfile& profile) {
             const toml::node& link = *links->get(i);
             const auto* text = link.as_string();
             if (text == nullptr) {
-                check.Problem(link.source(), "each link must be a string, not " +
-                                                 std::string(TypeName(link)));
+                check.Problem(link.source(),
+                              "each link must be a string, not " + std::string(TypeName(link)));
             } else if (!IsWebAddress(text->get())) {
                 check.Problem(link.source(), "the link " + Quoted(text->get()) +
                                                  " is no http or https address with a host");
@@ -344,8 +346,8 @@ void ReadSite(Checker& check, const toml::table& site, SiteProfile& profile) {
 
 void ReadSearch(Checker& check, const toml::table& search, SiteProfile& profile) {
     check.CheckKeys(search, kSearchKeys, "search");
-    if (auto address = check.Template(search, "address", "search", true, kSearchPlaceholders,
-                                      kSearchNeeds)) {
+    if (auto address =
+            check.Template(search, "address", "search", true, kSearchPlaceholders, kSearchNeeds)) {
         profile.searchAddressTemplate = *address;
     }
     if (auto encoding = check.Encoding(search, "keyword_encoding")) {
@@ -387,7 +389,8 @@ void ReadSearch(Checker& check, const toml::table& search, SiteProfile& profile)
 
 void ReadOpen(Checker& check, const toml::table& open, SiteProfile& profile) {
     check.CheckKeys(open, kOpenKeys, "open");
-    if (auto address = check.Template(open, "go_address", "open", true, kGoPlaceholders, kGoNeeds)) {
+    if (auto address =
+            check.Template(open, "go_address", "open", true, kGoPlaceholders, kGoNeeds)) {
         profile.goAddressTemplate = *address;
     }
     profile.goTarget = check.Pattern(open, "go_target", "open", false, nullptr, 1);
@@ -417,7 +420,8 @@ void ReadHot(Checker& check, const toml::table& hot, SiteProfile& profile) {
     int groups = 0;
     auto title = check.Pattern(hot, "title", "hot", true, &groups, 1);
     const int groupCount = title ? groups : -1;
-    source.titleGroup = check.Group(hot, "title_group", "hot", false, groupCount, "title").value_or(1);
+    source.titleGroup =
+        check.Group(hot, "title_group", "hot", false, groupCount, "title").value_or(1);
     if (!address || !title) return;
     source.addressTemplate = std::move(*address);
     source.title = std::move(*title);
@@ -447,9 +451,10 @@ ProfileLoad LoadProfileText(std::string_view utf8Text, std::string_view utf8File
 
     if (auto format = check.Integer(root, "format", {}, true, 1, INT64_MAX)) {
         if (*format > kFormat) {
-            check.Problem(root.get("format")->source(),
-                          "format " + std::to_string(*format) + " needs a newer Lumaquest (this "
-                          "one reads format " + std::to_string(kFormat) + ")");
+            check.Problem(root.get("format")->source(), "format " + std::to_string(*format) +
+                                                            " needs a newer Lumaquest (this "
+                                                            "one reads format " +
+                                                            std::to_string(kFormat) + ")");
         }
     }
     if (auto name = check.String(root, "name", {}, true)) {
@@ -473,8 +478,9 @@ ProfileLoad LoadProfileText(std::string_view utf8Text, std::string_view utf8File
     if (open != nullptr) ReadOpen(check, *open, profile);
     if (open == nullptr && profile.idGroup > 0) {
         const toml::node* id = root.at_path("search.fields.id").node();
-        check.Problem(id->source(), "\"id\" makes go addresses: it needs an [open] table with "
-                                    "\"go_address\"");
+        check.Problem(id->source(),
+                      "\"id\" makes go addresses: it needs an [open] table with "
+                      "\"go_address\"");
     }
     if (const toml::table* hot = check.Table(root, "hot", "hot", false)) {
         ReadHot(check, *hot, profile);

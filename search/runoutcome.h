@@ -28,7 +28,7 @@ struct RunOutcome {
     WebOutcome web;               // how that request ended, with kFailed
     // With kFailed: the profile's links tried before address that gave no answer at all.
     std::vector<std::pair<std::string, WebOutcome>> unanswered;
-    int goPagesFailed = 0;        // go pages that failed while resolving (their rows kept the rule)
+    int goPagesFailed = 0;  // go pages that failed while resolving (their rows kept the rule)
 };
 
 }  // namespace lq

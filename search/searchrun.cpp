@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "regex/regexobject.h"
+#include "search/requestpause.h"
 #include "search/runoutcome.h"
 #include "search/searchview.h"
-#include "search/requestpause.h"
 #include "search/sharesite.h"
 #include "search/siteinforce.h"
 #include "web/webexchange.h"

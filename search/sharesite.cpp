@@ -86,8 +86,9 @@ std::string SearchPageAddress(std::string_view keyword, int pageNumber) {
 }
 
 std::string SearchAddressStem(std::string_view keyword) {
-    return ExpandTemplate(SiteInForce().searchAddressTemplate,
-                          {{"base", SiteBase()}, {"keyword", EncodeKeyword(keyword)}, {"page", ""}});
+    return ExpandTemplate(
+        SiteInForce().searchAddressTemplate,
+        {{"base", SiteBase()}, {"keyword", EncodeKeyword(keyword)}, {"page", ""}});
 }
 
 int ExtractPageCount(RegexObject& regex, std::string_view pageText) {

@@ -38,7 +38,8 @@ SiteFetch FetchFromSite(const std::function<std::string(std::string_view base)>&
                         std::stop_token stop = {});
 
 // Replaces every {name} of a template by its value; other text stays as it is.
-std::string ExpandTemplate(std::string_view pattern,
-                           std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+std::string ExpandTemplate(
+    std::string_view pattern,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
 }  // namespace lq

@@ -27,8 +27,8 @@ struct HotListSource {
 
 struct SiteProfile {
     std::string utf8Name;
-    std::string utf8Text;   // the file's text, as read
-    std::string utf8Origin; // the file it came from, or "built-in"
+    std::string utf8Text;    // the file's text, as read
+    std::string utf8Origin;  // the file it came from, or "built-in"
     bool builtIn = false;
 
     std::vector<std::string> links;  // the first that answers serves the session
@@ -50,9 +50,9 @@ struct SiteProfile {
     int sizeGroup = 0;
     int downloadsGroup = 0;
 
-    std::string goAddressTemplate;          // holds {id}, with idGroup
-    std::optional<ProfilePattern> goTarget; // group 1 of its first match; none: the go address
-    std::string goMarker;                   // an address holding it is resolved before opening
+    std::string goAddressTemplate;           // holds {id}, with idGroup
+    std::optional<ProfilePattern> goTarget;  // group 1 of its first match; none: the go address
+    std::string goMarker;                    // an address holding it is resolved before opening
 
     std::optional<HotListSource> hot;
 

@@ -22,10 +22,10 @@ struct NamedReference {
 
 // &nbsp; becomes a plain space: GBK has no no-break space, and a browser shows a space.
 constexpr std::array<NamedReference, 19> kNamedReferences = {{
-    {"amp", U'&'},      {"lt", U'<'},        {"gt", U'>'},       {"quot", U'"'},
-    {"apos", U'\''},    {"nbsp", U' '},      {"middot", U'\u00B7'}, {"hellip", U'\u2026'},
-    {"mdash", U'\u2014'}, {"ndash", U'\u2013'}, {"ldquo", U'\u201C'}, {"rdquo", U'\u201D'},
-    {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'}, {"times", U'\u00D7'}, {"yen", U'\u00A5'},
+    {"amp", U'&'},        {"lt", U'<'},         {"gt", U'>'},          {"quot", U'"'},
+    {"apos", U'\''},      {"nbsp", U' '},       {"middot", U'\u00B7'}, {"hellip", U'\u2026'},
+    {"mdash", U'\u2014'}, {"ndash", U'\u2013'}, {"ldquo", U'\u201C'},  {"rdquo", U'\u201D'},
+    {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'}, {"times", U'\u00D7'},  {"yen", U'\u00A5'},
     {"copy", U'\u00A9'},  {"reg", U'\u00AE'},   {"deg", U'\u00B0'},
 }};
 
