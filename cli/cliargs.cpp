@@ -9,7 +9,7 @@
 namespace lq {
 
 const std::string_view kCliUsage =
-    "usage: lumaquest-cli [--site BASE] [--news-site BASE] COMMAND\n"
+    "usage: lumaquest-cli [--profile FILE] [--site BASE] [--news-site BASE] COMMAND\n"
     "\n"
     "commands:\n"
     "  search [--resolve] [--json] KEYWORD\n"
@@ -25,9 +25,16 @@ const std::string_view kCliUsage =
     "                    characters other than line breaks and tabs written \\xHH)\n"
     "  resolve ADDRESS   the address opening a result would hand to the browser;\n"
     "                    exit status 3 when nothing would be opened\n"
+    "  profile show      print the site profile in force (the built-in one by default):\n"
+    "                    the starting point for a profile of your own\n"
+    "  profile check FILE  check a site profile: one line naming it and its links, or\n"
+    "                    every problem as FILE:LINE:COLUMN: message (exit status 2)\n"
     "\n"
     "options:\n"
-    "  --site BASE       share-search site to use instead of the built-in one\n"
+    "  --profile FILE    the share-search site as a site profile describes it; without\n"
+    "                    it site.toml in ~/.config/lumaquest (on Windows\n"
+    "                    %APPDATA%\\Lumaquest) when it exists, else the built-in profile\n"
+    "  --site BASE       share-search site to use instead of the profile's links\n"
     "  --news-site BASE  news site (notice) to use instead of the built-in one\n"
     "  --help, --version\n"
     "  --                ends the options (for a keyword that starts with \"-\")\n"
@@ -35,7 +42,7 @@ const std::string_view kCliUsage =
     "exit status:\n"
     "  0  done, also when the site answered and listed nothing\n"
     "  2  usage error, also a --site or --news-site that is no http or https address\n"
-    "     with a host (nothing is requested then)\n"
+    "     with a host, or a site profile with problems (nothing is requested then)\n"
     "  3  resolve: nothing would be opened (the reason goes to stderr)\n"
     "  4  a request the command depends on failed: a result page of search (the rows\n"
     "     printed before stay), the top list of hot, the notice of notice; one line on\n"
@@ -69,6 +76,7 @@ public:
         AddFlag("--json", {"--json"}, parsed_.json);
         AddSite("--site", parsed_.utf8Site);
         AddSite("--news-site", parsed_.utf8NewsSite);
+        AddSite("--profile", parsed_.utf8Profile, "needs a file");
     }
     StrictLine(const StrictLine&) = delete;  // the options' callbacks hold this object
     StrictLine& operator=(const StrictLine&) = delete;
@@ -86,7 +94,8 @@ public:
             const std::string_view word = LastWord();
             error_ = word.starts_with("--site") || word.starts_with("--news-site")
                          ? OptionNamedBy(word) + " needs an address"
-                         : "unknown option " + std::string(word);
+                     : word.starts_with("--profile") ? std::string("--profile needs a file")
+                                                     : "unknown option " + std::string(word);
             if (const std::optional<std::string> unknown = FirstUnknownOption()) {
                 error_ = "unknown option " + *unknown;
             }
@@ -159,14 +168,15 @@ private:
     }
 
     // "--site X" or "--site=X"; the last one given counts.
-    void AddSite(const std::string& name, std::optional<std::string>& into) {
+    void AddSite(const std::string& name, std::optional<std::string>& into,
+                 const std::string& needs = "needs an address") {
         app_.add_option_function<std::string>(
                 name,
-                [this, name, &into](const std::string& value) {
+                [this, name, needs, &into](const std::string& value) {
                     ThrowIfUnknownOption();
                     const bool joined = LastWord() == name + "=" + value;
                     if (value.empty() || (!joined && WordBeforeLast() != name)) {
-                        throw UsageError{name + " needs an address"};
+                        throw UsageError{name + " " + needs};
                     }
                     into = value;
                 })
@@ -187,6 +197,7 @@ std::optional<CliCommand> CommandNamed(std::string_view name) {
     if (name == "hot") return CliCommand::kHot;
     if (name == "notice") return CliCommand::kNotice;
     if (name == "resolve") return CliCommand::kResolve;
+    if (name == "profile") return CliCommand::kProfileShow;  // or check: see its first operand
     return std::nullopt;
 }
 
@@ -196,6 +207,34 @@ CliParseResult Only(CliCommand command) {
     CliArguments arguments;
     arguments.command = command;
     return {std::move(arguments), {}};
+}
+
+CliParseResult Checked(CliArguments parsed) {
+    if (std::string problem = SiteOptionsProblem(parsed.utf8Site, parsed.utf8NewsSite);
+        !problem.empty()) {
+        return Error(std::move(problem));
+    }
+    if (parsed.resolve || parsed.json) {
+        return Error(std::string(parsed.resolve ? "--resolve" : "--json") + " belongs to search");
+    }
+    return {std::move(parsed), {}};
+}
+
+// "profile show" and "profile check FILE".
+CliParseResult ProfileCommand(CliArguments parsed, const std::vector<std::string>& positionals) {
+    if (positionals.size() < 2) return Error("profile needs show or check FILE");
+    if (positionals[1] == "show") {
+        if (positionals.size() > 2) return Error("unexpected argument " + positionals[2]);
+        parsed.command = CliCommand::kProfileShow;
+        return Checked(std::move(parsed));
+    }
+    if (positionals[1] != "check")
+        return Error("profile takes show or check FILE, not " + positionals[1]);
+    if (positionals.size() < 3) return Error("profile check needs a FILE");
+    if (positionals.size() > 3) return Error("unexpected argument " + positionals[3]);
+    parsed.command = CliCommand::kProfileCheck;
+    parsed.utf8Operand = positionals[2];
+    return Checked(std::move(parsed));
 }
 
 }  // namespace
@@ -214,6 +253,7 @@ CliParseResult ParseCliArguments(std::span<const std::string_view> args) {
     const std::optional<CliCommand> command = CommandNamed(positionals.front());
     if (!command) return Error("unknown command " + std::string(positionals.front()));
     parsed.command = *command;
+    if (*command == CliCommand::kProfileShow) return ProfileCommand(std::move(parsed), positionals);
 
     const std::size_t operands = positionals.size() - 1;
     const bool takesOperand = *command == CliCommand::kSearch || *command == CliCommand::kResolve;

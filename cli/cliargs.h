@@ -9,15 +9,25 @@
 
 namespace lq {
 
-enum class CliCommand { kHelp, kVersion, kSearch, kHot, kNotice, kResolve };
+enum class CliCommand {
+    kHelp,
+    kVersion,
+    kSearch,
+    kHot,
+    kNotice,
+    kResolve,
+    kProfileShow,
+    kProfileCheck
+};
 
 struct CliArguments {
     CliCommand command = CliCommand::kHelp;
     std::optional<std::string> utf8Site;      // --site BASE
     std::optional<std::string> utf8NewsSite;  // --news-site BASE
+    std::optional<std::string> utf8Profile;   // --profile FILE
     bool resolve = false;                     // search --resolve: real addresses
     bool json = false;                        // search --json: one JSON object per line
-    std::string utf8Operand;                  // the keyword of search, the address of resolve
+    std::string utf8Operand;  // the keyword of search, the address of resolve, the file of check
 };
 
 struct CliParseResult {

@@ -4,14 +4,18 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/printingview.h"
 #include "cli/rowformat.h"
 #include "search/hotlist.h"
 #include "search/openresult.h"
+#include "search/profilechoice.h"
+#include "search/profileloader.h"
 #include "search/searchrun.h"
 #include "search/settings.h"
+#include "search/siteinforce.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
 #include "web/weboutcome.h"
@@ -24,10 +28,14 @@ std::optional<std::string> ToGbk(const std::optional<std::string>& utf8) {
     return Utf8ToGbk(*utf8);
 }
 
-// The stderr line for a request that failed: the address and the reason in plain words.
-void SayFailure(std::ostream& err, std::string_view gbkAddress, const WebOutcome& outcome) {
-    const std::string line =
-        "cannot fetch " + GbkToUtf8(gbkAddress) + ": " + DescribeWebOutcome(outcome);
+// The stderr line for a request that failed: the address and the reason in plain words, and
+// the profile's links tried before it that gave no answer.
+void SayFailure(std::ostream& err, std::string_view gbkAddress, const WebOutcome& outcome,
+                const std::vector<std::pair<std::string, WebOutcome>>& unanswered = {}) {
+    std::string line = "cannot fetch " + GbkToUtf8(gbkAddress) + ": " + DescribeWebOutcome(outcome);
+    for (const auto& [address, earlier] : unanswered) {
+        line += "; also tried " + GbkToUtf8(address) + ": " + DescribeWebOutcome(earlier);
+    }
     err << "lumaquest-cli: " << EscapeField(ValidUtf8(line)) << '\n' << std::flush;
 }
 
@@ -56,7 +64,7 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
             << std::flush;
     }
     if (outcome && outcome->end == RunEnd::kFailed) {
-        SayFailure(err, outcome->address, outcome->web);
+        SayFailure(err, outcome->address, outcome->web, outcome->unanswered);
         return kExitRequestFailed;
     }
     return kExitOk;
@@ -64,10 +72,16 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
 
 // A failed top list prints nothing: what came back is an error page, not the list.
 int RunHot(std::ostream& out, std::ostream& err) {
+    if (!SiteInForce().hot) {
+        err << "lumaquest-cli: the site profile \"" << EscapeField(SiteInForce().utf8Name)
+            << "\" has no hot list\n";
+        return kExitOk;
+    }
     WebOutcome outcome;
-    const std::vector<std::string> titles = FetchHotTitles({}, &outcome);
+    SiteFetch fetched;
+    const std::vector<std::string> titles = FetchHotTitles({}, &outcome, &fetched);
     if (IsFailedExchange(outcome)) {
-        SayFailure(err, TopListAddress(), outcome);
+        SayFailure(err, fetched.address, outcome, fetched.unanswered);
         return kExitRequestFailed;
     }
     for (const std::string& title : titles) {
@@ -98,8 +112,8 @@ int RunResolve(const CliArguments& arguments, std::ostream& out, std::ostream& e
     WebOutcome outcome;
     const std::string target = ResolveForOpening(address, {}, &outcome);
     if (target.empty()) {
-        // The same test ResolveForOpening makes: a go address is one that holds "/go/".
-        const bool goAddress = IsWebAddress(address) && FindText(address, "/go/") != -1;
+        // The same test ResolveForOpening makes: a go address holds the profile's go marker.
+        const bool goAddress = IsWebAddress(address) && IsGoAddress(address);
         std::string why = "not an http or https address";
         if (goAddress) {
             why = IsFailedExchange(outcome)
@@ -110,6 +124,24 @@ int RunResolve(const CliArguments& arguments, std::ostream& out, std::ostream& e
         return kExitNothingToOpen;
     }
     out << ValidUtf8(GbkToUtf8(target)) << '\n' << std::flush;
+    return kExitOk;
+}
+
+// Every problem of a profile, one line each, as the loader words them.
+void SayProblems(std::ostream& err, const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) err << TerminalSafeText(ValidUtf8(problem)) << '\n';
+    err << std::flush;
+}
+
+int RunProfileCheck(const CliArguments& arguments, std::ostream& out, std::ostream& err) {
+    const ProfileLoad load = LoadProfileFile(arguments.utf8Operand);
+    if (!load.profile) {
+        SayProblems(err, load.problems);
+        return kExitUsage;
+    }
+    std::string line = arguments.utf8Operand + ": \"" + load.profile->utf8Name + "\", links:";
+    for (const std::string& link : load.profile->links) line += " " + GbkToUtf8(link);
+    out << EscapeField(ValidUtf8(line)) << '\n' << std::flush;
     return kExitOk;
 }
 
@@ -124,9 +156,19 @@ int RunCli(const CliArguments& arguments, std::ostream& out, std::ostream& err,
         case CliCommand::kVersion:
             out << "lumaquest-cli " << LUMAQUEST_VERSION << '\n';
             return kExitOk;
+        case CliCommand::kProfileCheck:
+            return RunProfileCheck(arguments, out, err);
         default:
             break;
     }
+    // A profile with problems, given or found in the configuration folder, stops here before
+    // any request.
+    ProfileChoice choice = ChooseSiteProfile(arguments.utf8Profile);
+    if (!choice.profile || choice.configFileRefused) {
+        SayProblems(err, choice.problems);
+        return kExitUsage;
+    }
+    UseSiteProfile(std::move(*choice.profile));
     OverrideSites(ToGbk(arguments.utf8Site), ToGbk(arguments.utf8NewsSite));
     switch (arguments.command) {
         case CliCommand::kSearch:
@@ -137,6 +179,9 @@ int RunCli(const CliArguments& arguments, std::ostream& out, std::ostream& err,
             return RunNotice(out, err);
         case CliCommand::kResolve:
             return RunResolve(arguments, out, err);
+        case CliCommand::kProfileShow:
+            out << SiteInForce().utf8Text << std::flush;
+            return kExitOk;
         default:
             return kExitUsage;
     }

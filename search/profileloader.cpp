@@ -101,12 +101,27 @@ public:
     explicit Checker(std::string_view fileName) : file_(fileName) {}
 
     void Problem(const toml::source_region& where, const std::string& message) {
-        const auto line = where.begin.line == 0 ? 1u : where.begin.line;
-        const auto column = where.begin.column == 0 ? 1u : where.begin.column;
-        problems_.push_back(file_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                            ": " + message);
+        const std::uint32_t line = where.begin.line == 0 ? 1u : where.begin.line;
+        const std::uint32_t column = where.begin.column == 0 ? 1u : where.begin.column;
+        // One line each, whatever the message quotes from the file.
+        std::string oneLine = message;
+        for (char& c : oneLine) {
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        }
+        problems_.push_back(
+            {line, column,
+             file_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + oneLine});
     }
-    std::vector<std::string> TakeProblems() { return std::move(problems_); }
+    // In the order they stand in the file.
+    std::vector<std::string> TakeProblems() {
+        std::stable_sort(problems_.begin(), problems_.end(), [](const Found& a, const Found& b) {
+            return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+        });
+        std::vector<std::string> lines;
+        for (Found& found : problems_) lines.push_back(std::move(found.text));
+        problems_.clear();
+        return lines;
+    }
     bool Clean() const { return problems_.empty(); }
 
     // Every key of table must be one of known; tableName is how the file names it.
@@ -297,8 +312,13 @@ private:
                                    std::string(TypeName(node)));
     }
 
+    struct Found {
+        std::uint32_t line;
+        std::uint32_t column;
+        std::string text;
+    };
     std::string file_;
-    std::vector<std::string> problems_;
+    std::vector<Found> problems_;
 };
 
 constexpr std::array<std::string_view, 3> kSearchPlaceholders = {"base", "keyword", "page"};
