@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tools/demo-site/demopages.h"
+#include "tools/demo-site/listingpages.h"
 #include "tools/demo-site/listeneroptions.h"
 
 namespace lq::demosite {
@@ -34,12 +35,12 @@ private:
     httplib::ThreadPool pool_;
 };
 
-int PageNumber(const httplib::Request& request) {
-    if (!request.has_param("page")) return 1;
-    const std::string text = request.get_param_value("page");
+int PageNumber(const httplib::Request& request, const char* name = "page", int first = 1) {
+    if (!request.has_param(name)) return first;
+    const std::string text = request.get_param_value(name);
     if (text.empty() || text.size() > 9 ||
         text.find_first_not_of("0123456789") != std::string::npos) {
-        return 1;
+        return first;
     }
     return std::stoi(text);
 }
@@ -123,6 +124,20 @@ void DemoSite::AddRoutes() {
     });
     server.Get("/vrx.txt", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(NoticeText(), kPlain);
+    });
+    // The second layout, served beside the first (profiles/demo-listing.toml reads it).
+    server.Get("/find", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(ListingResultPage(request.get_param_value("q"),
+                                               PageNumber(request, "p", 0)),
+                             kHtml);
+    });
+    server.Get(R"(/out/([0-9A-Za-z]{1,32}))", [this](const httplib::Request& request,
+                                                     httplib::Response& response) {
+        response.set_content(ListingGoPage(BaseAddress() + "/share/" + request.matches[1].str()),
+                             kHtml);
+    });
+    server.Get("/trending", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(ListingTrendingPage(), kHtml);
     });
     server.Get("/stats", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(StatsText(Stats()), kPlain);
