@@ -3,13 +3,16 @@
 // stops and joins the runs and the background work.
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/gbkstring.h"
 #include "app/mainwindow.h"
 #include "app/scriptedsession.h"
 #include "ui/commandline.h"
+#include "ui/windowsite.h"
 
 int main(int argc, char* argv[]) {
     const lq::CommandLine line =
@@ -17,7 +20,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = lq::AnswerWithoutWindow(line, LUMAQUEST_VERSION)) {
         return *status;
     }
-    lq::ApplySiteOptions(line);  // before anything reads the settings or starts a thread
+    // Before anything reads the site or starts a thread.
+    const lq::WindowSite site = lq::ChooseWindowSite(line);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumaquest"));
@@ -25,12 +29,29 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("lumaquest"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumaquest.png")));
 
+    // A scripted session has nobody to close a message box: the problems are on stderr.
+    const bool scripted = line.quitAfterMs || line.screenshot;
+    const QString problems = QString::fromStdString(lq::ProfileProblemsText(site));
+    if (site.exitStatus) {
+        if (!scripted) QMessageBox::critical(nullptr, QStringLiteral("Lumaquest"), problems);
+        return *site.exitStatus;
+    }
+
     int status = 0;
     {
         lq::MainWindow window;  // the runs, the gate and every control; hidden
         // Hot searches, then the notice, on a background thread: the window never waits for them.
         window.RaiseCreated(lq::MainWindow::StartUpWait::kReturnAtOnce);
         window.ShowCentred();
+        if (site.fellBack) {
+            window.ShowEmptyListText(lq::FromGbk(lq::FellBackLine(site)));
+            if (!scripted) {
+                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Lumaquest"),
+                                            problems, QMessageBox::Ok, &window);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->show();
+            }
+        }
         lq::ScriptedSession session(window, line);
         session.Begin();
         status = QApplication::exec();

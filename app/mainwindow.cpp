@@ -29,6 +29,7 @@
 #include "search/searchview.h"
 #include "ui/actionrules.h"
 #include "ui/controltable.h"
+#include "ui/windowsite.h"
 
 namespace lq {
 namespace {
@@ -54,7 +55,7 @@ MainWindow::MainWindow(QWidget* parent)
       view_(*this, gate_),
       runs_(std::make_unique<SearchRuns>(view_)) {
     const WindowProperties& entry = MainWindowProperties();
-    setWindowTitle(Utf8Text(entry.title));
+    setWindowTitle(Utf8Text(WindowTitle(entry.title)));
     setFixedSize(entry.clientWidth, entry.clientHeight);
     QFont windowFont = font();
     windowFont.setPixelSize(kFontPixelSize);

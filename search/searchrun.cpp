@@ -2,6 +2,7 @@
 // SearchLock so that the rows of two runs never mix. A superseded run stops where it stands.
 #include "search/searchrun.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -111,8 +112,11 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     }
 
     if (stopped()) return;
+    // Without a pager the bar's end moves one page ahead of the pages read, and comes to the
+    // last page with hits when the run ends.
+    const bool pagerless = profile.ReadsPages() && !profile.pageCount;
     // The position keeps its old value until the first page with hits is done.
-    view.SetProgressRange(1, pageCount);
+    view.SetProgressRange(1, pagerless ? std::min(2, pageCount) : pageCount);
 
     // 64-bit so that a page count of INT_MAX cannot overflow the loop.
     for (std::int64_t page = 1; page <= pageCount; ++page) {
@@ -123,7 +127,13 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
         }
         const std::vector<SearchResult> hits = ExtractResults(regex, pageText);
         // The first page without hits ends the run; the pager may promise more than there is.
-        if (hits.empty()) return tell();
+        if (hits.empty()) {
+            if (pagerless && page > 1) {
+                if (stopped()) return;
+                view.SetProgressRange(1, static_cast<int>(page - 1));
+            }
+            return tell();
+        }
 
         for (const SearchResult& hit : hits) {
             // A profile that takes the hit's own address opens it as it is.
@@ -154,6 +164,10 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
                 if (stopped()) return;
                 view.SetCellText(row, column, cells[column]);
             }
+        }
+        if (pagerless && page > 1 && page < pageCount) {
+            if (stopped()) return;
+            view.SetProgressRange(1, static_cast<int>(page + 1));
         }
         if (stopped()) return;
         view.SetProgressPosition(static_cast<int>(page));

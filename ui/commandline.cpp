@@ -43,6 +43,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.site = value();
         } else if (option == "--news-site") {
             line.newsSite = value();
+        } else if (option == "--profile") {
+            line.profile = value();
         } else if (option == "--search") {
             line.search = value();
         } else if (option == "--screenshot") {
@@ -67,11 +69,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-    return "Usage: lumaquest [--site BASE] [--news-site BASE]\n"
+    return "Usage: lumaquest [--profile FILE] [--site BASE] [--news-site BASE]\n"
            "Finds publicly shared cloud-storage files through a share-search site.\n"
            "\n"
+           "  --profile FILE     the share-search site as this site profile describes it;\n"
+           "                     without it site.toml in the configuration folder\n"
+           "                     (~/.config/lumaquest, on Windows %APPDATA%\\Lumaquest)\n"
+           "                     when it exists, else the built-in profile\n"
            "  --site BASE        use this share-search site (scheme and host, e.g.\n"
-           "                     http://127.0.0.1:8080) instead of the built-in one\n"
+           "                     http://127.0.0.1:8080) instead of the profile's links\n"
            "  --news-site BASE   read the notice from this site instead of the built-in one\n"
            "  --help             show this text and exit\n"
            "  --version          show the version and exit\n"
@@ -84,7 +90,8 @@ std::string UsageText() {
            "                     save an image of the window to FILE and close it\n"
            "  --quit-after-ms MS close the window MS milliseconds after it is shown\n"
            "\n"
-           "Exit status: 0 once the window has closed; 2 on a usage error, also a --site or\n"
+           "Exit status: 0 once the window has closed; 2 on a usage error, also a site\n"
+           "profile with problems (they are shown and printed on stderr), a --site or\n"
            "--news-site that is no http or https address with a host.\n";
 }
 

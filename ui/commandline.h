@@ -12,6 +12,7 @@ namespace lq {
 struct CommandLine {
     std::optional<std::string> site;  // UTF-8, as typed
     std::optional<std::string> newsSite;
+    std::optional<std::string> profile;  // --profile FILE, UTF-8
     bool help = false;
     bool version = false;
     // Scripted session.

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "tools/demo-site/demopages.h"
-#include "tools/demo-site/listingpages.h"
 #include "tools/demo-site/listeneroptions.h"
+#include "tools/demo-site/listingpages.h"
 
 namespace lq::demosite {
 namespace {
@@ -127,15 +127,14 @@ void DemoSite::AddRoutes() {
     });
     // The second layout, served beside the first (profiles/demo-listing.toml reads it).
     server.Get("/find", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(ListingResultPage(request.get_param_value("q"),
-                                               PageNumber(request, "p", 0)),
-                             kHtml);
+        response.set_content(
+            ListingResultPage(request.get_param_value("q"), PageNumber(request, "p", 0)), kHtml);
     });
-    server.Get(R"(/out/([0-9A-Za-z]{1,32}))", [this](const httplib::Request& request,
-                                                     httplib::Response& response) {
-        response.set_content(ListingGoPage(BaseAddress() + "/share/" + request.matches[1].str()),
-                             kHtml);
-    });
+    server.Get(R"(/out/([0-9A-Za-z]{1,32}))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(
+                       ListingGoPage(BaseAddress() + "/share/" + request.matches[1].str()), kHtml);
+               });
     server.Get("/trending", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(ListingTrendingPage(), kHtml);
     });

@@ -33,8 +33,9 @@ std::string NameMarkup(std::string_view name, std::string_view keyword) {
 }
 
 std::string HitMarkup(const DemoHit& hit, std::string_view keyword) {
-    std::string item = "<li class=\"result\">\n  <h3 class=\"title\"><a href=\"/file/" + hit.shareId +
-                       "\" rel=\"nofollow\">" + NameMarkup(hit.name, keyword) + "</a></h3>\n";
+    std::string item = "<li class=\"result\">\n  <h3 class=\"title\"><a href=\"/file/" +
+                       hit.shareId + "\" rel=\"nofollow\">" + NameMarkup(hit.name, keyword) +
+                       "</a></h3>\n";
     item += "  <p class=\"meta\"><span>下载 " + hit.downloads + " 次</span>";
     if (!hit.size.empty()) item += " · <span>大小 " + hit.size + "</span>";
     item += "</p>\n</li>\n";
@@ -48,7 +49,8 @@ std::string ListingResultPage(std::string_view utf8Keyword, int pageIndex) {
     const std::vector<DemoHit> hits = DemoHits(query, pageIndex + 1);
     std::string html = Head(HtmlEscape(query.shownKeyword) + " - " + std::string(kSiteName));
     if (hits.empty()) return html + "<p class=\"empty\">没有更多结果了。</p>\n</body></html>\n";
-    html += "<ol class=\"results\" start=\"" + std::to_string(pageIndex * kHitsPerPage + 1) + "\">\n";
+    html +=
+        "<ol class=\"results\" start=\"" + std::to_string(pageIndex * kHitsPerPage + 1) + "\">\n";
     for (const DemoHit& hit : hits) html += HitMarkup(hit, query.shownKeyword);
     html += "</ol>\n<a class=\"more\" href=\"/find?q=" + PercentEncode(utf8Keyword) +
             "&amp;p=" + std::to_string(pageIndex + 1) + "\">更多结果</a>\n</body></html>\n";
@@ -58,9 +60,11 @@ std::string ListingResultPage(std::string_view utf8Keyword, int pageIndex) {
 std::string ListingGoPage(std::string_view shareAddress) {
     const std::string address = HtmlEscape(shareAddress);
     return "<!doctype html>\n<html><head><meta charset=\"UTF-8\">\n"
-           "<meta http-equiv=\"refresh\" content=\"0; url=" + address + "\">\n"
-           "<title>跳转中</title></head>\n<body><p>正在打开 <a href=\"" + address + "\">" +
-           address + "</a></p></body></html>\n";
+           "<meta http-equiv=\"refresh\" content=\"0; url=" +
+           address +
+           "\">\n"
+           "<title>跳转中</title></head>\n<body><p>正在打开 <a href=\"" +
+           address + "\">" + address + "</a></p></body></html>\n";
 }
 
 std::string ListingTrendingPage() {
