@@ -13,6 +13,7 @@
 
 #include "search/searchrun.h"
 #include "ui/commandline.h"
+#include "ui/windowsite.h"
 #include "win/screenshot.h"
 #include "win/widetext.h"
 #include "win/win32window.h"
@@ -83,7 +84,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (const std::optional<int> status = lq::AnswerWithoutWindow(line, LUMAQUEST_VERSION)) {
         return *status;
     }
-    lq::ApplySiteOptions(line);  // before anything reads the settings or starts a thread
+    // Before anything reads the site or starts a thread.
+    const lq::WindowSite site = lq::ChooseWindowSite(line);
+    // A scripted session has nobody to close a message box: the problems are on stderr.
+    const bool scripted = line.quitAfterMs || line.screenshot;
+    const std::wstring problems = lq::Utf8ToWide(lq::ProfileProblemsText(site));
+    if (site.exitStatus) {
+        if (!scripted) MessageBoxW(nullptr, problems.c_str(), L"Lumaquest", MB_OK | MB_ICONERROR);
+        return *site.exitStatus;
+    }
 
     int status = 0;
     {
@@ -94,6 +103,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         }
         window.RaiseCreated();  // start-up work runs off the GUI thread
         window.ShowCentred();
+        if (site.fellBack) {
+            window.ShowEmptyListLine(lq::GbkToWide(lq::FellBackLine(site)));
+            if (!scripted) {
+                MessageBoxW(window.Handle(), problems.c_str(), L"Lumaquest",
+                            MB_OK | MB_ICONWARNING);
+            }
+        }
 
         Session session;
         session.window = &window;

@@ -12,6 +12,7 @@
 #include "search/searchrun.h"
 #include "ui/actionrules.h"
 #include "ui/controltable.h"
+#include "ui/windowsite.h"
 #include "win/widetext.h"
 
 namespace lq {
@@ -112,7 +113,7 @@ Win32Window::Win32Window(HINSTANCE instance)
     const WindowProperties& properties = MainWindowProperties();
     RECT outer{0, 0, properties.clientWidth, properties.clientHeight};
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
-    const std::wstring title = Utf8ToWide(properties.title);
+    const std::wstring title = Utf8ToWide(WindowTitle(properties.title));
     window_ = CreateWindowExW(0, kWindowClass, title.c_str(), kWindowStyle, 50, 50,
                               outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                               instance_, this);

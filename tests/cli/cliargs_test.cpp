@@ -79,6 +79,18 @@ TEST(CliArgs, AcceptedLines) {
     }
 }
 
+TEST(CliArgs, ProfileOptionAndCommands) {
+    const CliParseResult search = Parse({"--profile", "my site.toml", "search", "x"});
+    ASSERT_TRUE(search.arguments.has_value()) << search.error;
+    EXPECT_EQ(search.arguments->utf8Profile, "my site.toml");
+    EXPECT_EQ(Parse({"--profile=a.toml", "hot"}).arguments->utf8Profile, "a.toml");
+    EXPECT_EQ(Parse({"profile", "show"}).arguments->command, CliCommand::kProfileShow);
+    const CliParseResult check = Parse({"profile", "check", "a.toml"});
+    ASSERT_TRUE(check.arguments.has_value()) << check.error;
+    EXPECT_EQ(check.arguments->command, CliCommand::kProfileCheck);
+    EXPECT_EQ(check.arguments->utf8Operand, "a.toml");
+}
+
 TEST(CliArgs, UsageErrorsSayWhatIsWrongOnOneLine) {
     struct Case {
         std::vector<std::string_view> args;
@@ -99,6 +111,13 @@ TEST(CliArgs, UsageErrorsSayWhatIsWrongOnOneLine) {
         {{"hot", "--site"}, "--site needs an address"},
         {{"hot", "--site="}, "--site needs an address"},
         {{"--news-site", "", "notice"}, "--news-site needs an address"},
+        {{"hot", "--profile"}, "--profile needs a file"},
+        {{"profile"}, "profile needs show or check FILE"},
+        {{"profile", "check"}, "profile check needs a FILE"},
+        {{"profile", "show", "x"}, "unexpected argument x"},
+        {{"profile", "check", "a", "b"}, "unexpected argument b"},
+        {{"profile", "edit"}, "profile takes show or check FILE, not edit"},
+        {{"profile", "show", "--json"}, "--json belongs to search"},
     };
     for (const Case& c : cases) {
         const CliParseResult result = Parse(c.args);
