@@ -76,7 +76,13 @@ std::string EmptyListText(const RunOutcome& outcome, std::string_view keyword) {
             return Gbk("网站返回错误 HTTP ") + std::to_string(outcome.web.status) + Gbk("：") +
                    address;
         }
-        return Gbk("无法访问网站 ") + address + Gbk("：") + FailureInWords(outcome.web);
+        std::string line = Gbk("无法访问网站 ") + address + Gbk("：") + FailureInWords(outcome.web);
+        // The profile's links that were tried before it, each with why.
+        for (const auto& [tried, web] : outcome.unanswered) {
+            line += Gbk("；也试过 ") + OneLine(tried, kMaxAddressBytes) + Gbk("：") +
+                    FailureInWords(web);
+        }
+        return line;
     }
     // The site answered. Hits whose go pages all failed leave the list as empty as no hits.
     if (outcome.goPagesFailed > 0) {

@@ -46,6 +46,9 @@ TEST(EmptyListText, SaysWhyForEveryWayARunEndsWithoutRows) {
     failedAfterRows.rows = 20;
     RunOutcome stopped;
     stopped.end = RunEnd::kStopped;
+    RunOutcome everyLink = Failed(WebFailure::kConnectionRefused);
+    everyLink.unanswered = {{"http://old.example/s/?kw=x&page=1",
+                             WebOutcome{WebFailure::kNameNotResolved, {}, 0}}};
     struct Case {
         const char* what;
         RunOutcome outcome;
@@ -55,6 +58,9 @@ TEST(EmptyListText, SaysWhyForEveryWayARunEndsWithoutRows) {
     const Case cases[] = {
         {"refused", Failed(WebFailure::kConnectionRefused), "电影",
          "无法访问网站 " + kPageOne + "：连接被拒绝"},
+        {"every link of the profile", everyLink, "电影",
+         "无法访问网站 " + kPageOne + "：连接被拒绝；也试过 http://old.example/s/?kw=x&page=1：" +
+             "找不到这个网站（域名无法解析）"},
         {"no such host", Failed(WebFailure::kNameNotResolved), "电影",
          "无法访问网站 " + kPageOne + "：找不到这个网站（域名无法解析）"},
         {"silent", Failed(WebFailure::kTimedOut), "电影",
