@@ -47,8 +47,8 @@ TEST(EmptyListText, SaysWhyForEveryWayARunEndsWithoutRows) {
     RunOutcome stopped;
     stopped.end = RunEnd::kStopped;
     RunOutcome everyLink = Failed(WebFailure::kConnectionRefused);
-    everyLink.unanswered = {{"http://old.example/s/?kw=x&page=1",
-                             WebOutcome{WebFailure::kNameNotResolved, {}, 0}}};
+    everyLink.unanswered = {
+        {"http://old.example/s/?kw=x&page=1", WebOutcome{WebFailure::kNameNotResolved, {}, 0}}};
     struct Case {
         const char* what;
         RunOutcome outcome;
