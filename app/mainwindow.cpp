@@ -27,6 +27,7 @@
 #include "search/hotlist.h"
 #include "search/searchrun.h"
 #include "search/searchview.h"
+#include "search/siteinforce.h"
 #include "ui/actionrules.h"
 #include "ui/controltable.h"
 #include "ui/windowsite.h"
@@ -211,10 +212,13 @@ void MainWindow::StartUp() {
                     window, [w = window] { w->startUpEnded_ = true; }, Qt::QueuedConnection);
             }
         } tellEnd{this};
-        std::vector<std::string> titles = FetchHotTitles(stop);
-        if (stop.stop_requested()) return;
-        gate_.CarryOut(*this, [this, &titles] { FillHotButtons(std::move(titles)); });
-        if (stop.stop_requested()) return;
+        // A site profile without a hot list leaves the hot-keyword tab empty.
+        if (SiteInForce().hot) {
+            std::vector<std::string> titles = FetchHotTitles(stop);
+            if (stop.stop_requested()) return;
+            gate_.CarryOut(*this, [this, &titles] { FillHotButtons(std::move(titles)); });
+            if (stop.stop_requested()) return;
+        }
         const std::string notice = FetchNoticeText(stop);
         if (stop.stop_requested()) return;
         gate_.CarryOut(*this, [this, &notice] { ShowNotice(notice); });

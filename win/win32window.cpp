@@ -10,6 +10,7 @@
 
 #include "search/hotlist.h"
 #include "search/searchrun.h"
+#include "search/siteinforce.h"
 #include "ui/actionrules.h"
 #include "ui/controltable.h"
 #include "ui/windowsite.h"
@@ -609,10 +610,14 @@ void Win32Window::StartUp() {
     // The window is shown at once; the hot list and then the notice arrive when the site
     // answers, each applied on the GUI thread.
     background_.Start([this](std::stop_token stop) {
-        std::vector<std::string> titles = FetchHotTitles(stop);
-        if (stop.stop_requested()) return;
-        PostToGui(
-            [this, titles = std::move(titles)]() mutable { FillHotButtons(std::move(titles)); });
+        // A site profile without a hot list leaves the hot-keyword tab empty.
+        if (SiteInForce().hot) {
+            std::vector<std::string> titles = FetchHotTitles(stop);
+            if (stop.stop_requested()) return;
+            PostToGui([this, titles = std::move(titles)]() mutable {
+                FillHotButtons(std::move(titles));
+            });
+        }
         std::string notice = FetchNoticeText(stop);
         if (stop.stop_requested()) return;
         PostToGui([this, notice = std::move(notice)] {
