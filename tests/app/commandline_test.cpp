@@ -3,7 +3,9 @@
 // way.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -70,10 +72,12 @@ struct Outcome {
     qint64 elapsedMs = 0;
 };
 
-Outcome RunProgram(const QStringList& arguments, int timeoutMs = 15'000) {
+Outcome RunProgram(const QStringList& arguments, int timeoutMs = 15'000,
+                   const QString& configHome = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!configHome.isEmpty()) environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     process.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
@@ -113,6 +117,35 @@ TEST(Program, HelpVersionAndBadArguments) {
         EXPECT_EQ(outcome.err.count(QLatin1Char('\n')), 1) << outcome.err.toStdString();
         EXPECT_TRUE(outcome.out.isEmpty());
     }
+}
+
+TEST(Program, AProfileWithProblemsIsSaidAndEndsTheProgramOrFallsBack) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString broken = folder.filePath(QStringLiteral("lumaquest/site.toml"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("lumaquest")));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("format = 1\nname = 3\n");
+    file.close();
+    const QString problem =
+        broken + QStringLiteral(":2:8: \"name\" must be a string, not an integer");
+
+    // Given with --profile: said (on stderr in a scripted session) and the program ends with 2.
+    const Outcome given = RunProgram({QStringLiteral("--profile"), broken,
+                                      QStringLiteral("--quit-after-ms"), QStringLiteral("100")});
+    ASSERT_TRUE(given.finished);
+    EXPECT_EQ(given.exitCode, 2);
+    EXPECT_TRUE(given.err.contains(problem)) << given.err.toStdString();
+
+    // Found in the configuration folder: said, and the window goes on with the built-in one.
+    const Outcome found =
+        RunProgram({QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:9"),
+                    QStringLiteral("--quit-after-ms"), QStringLiteral("100")},
+                   15'000, folder.path());
+    ASSERT_TRUE(found.finished);
+    EXPECT_EQ(found.exitCode, 0);
+    EXPECT_TRUE(found.err.contains(problem)) << found.err.toStdString();
 }
 
 TEST(Program, ClosingTheWindowDuringASlowSearchEndsTheProcessPromptly) {
