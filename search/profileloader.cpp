@@ -135,7 +135,9 @@ public:
             std::string_view closest;
             std::size_t best = 3;  // farther than two edits is no likely typing slip
             for (std::string_view candidate : known) {
-                const std::size_t distance = EditDistance(name, candidate);
+                // A key cut short ("request_delay") is as likely a slip as a mistyped one.
+                const bool cutShort = name.size() >= 4 && candidate.starts_with(name);
+                const std::size_t distance = cutShort ? 1 : EditDistance(name, candidate);
                 if (distance < best && distance < std::max<std::size_t>(candidate.size(), 2)) {
                     best = distance;
                     closest = candidate;

@@ -117,6 +117,8 @@ TEST(ProfileLoader, EachProblemIsToldAtItsLineAndColumn) {
         {Changed("[site]", "[site"), "3:6", "expected ']'"},
         {Changed("row = ", "rows = "), "7:1",
          "unknown key \"rows\" in [search]; did you mean \"row\"?"},
+        {Changed("[site]\n", "[site]\nrequest_delay = 5\n"), "4:1",
+         "unknown key \"request_delay\" in [site]; did you mean \"request_delay_ms\"?"},
         {Changed("format = 1", "format = \"1\""), "1:10",
          "\"format\" must be an integer, not a string"},
         {Changed("name = \"T\"\n", ""), "1:1", "missing key \"name\""},
