@@ -145,6 +145,9 @@ TEST(ProfileLoader, EachProblemIsToldAtItsLineAndColumn) {
         {Changed("[site]\n", "[site]\npage_encoding = \"latin1\"\n"), "4:17",
          "must be \"utf-8\" or \"gbk\""},
         {Changed("name = \"T\"", "name = \"T\xFF\""), "2:9", "utf-8"},
+        // Characters the TOML reader once took for undefined white space; a value left unquoted.
+        {Changed("name = \"T\"", "name = 「T」"), "2:8", ""},
+        {Changed("name = \"T\"", "name =ч"), "2:7", ""},
         {Changed("[open]", "[hot]\naddress = \"{base}/top\"\ntitle = 'no group'\n[open]"), "13:9",
          "\"title\" needs a group"},
         {Changed("[search.fields]", "decode_entities = \"yes\"\n[search.fields]"), "8:19",
