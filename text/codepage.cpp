@@ -3,6 +3,8 @@
 // and only the other characters are looked up one by one.
 #include "text/codepage.h"
 
+#include "text/utf8.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -114,35 +116,6 @@ DecodedChar DecodeUtf8(std::string_view bytes) {
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
     return {codePoint, length};
-}
-
-// Writes the UTF-8 form of codePoint at out and returns how many bytes it took.
-std::size_t WriteUtf8(char32_t codePoint, char* out) {
-    if (codePoint < 0x80) {
-        out[0] = static_cast<char>(codePoint);
-        return 1;
-    }
-    if (codePoint < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    if (codePoint < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 4;
-}
-
-void AppendUtf8(char32_t codePoint, std::string& output) {
-    char bytes[4];
-    output.append(bytes, WriteUtf8(codePoint, bytes));
 }
 
 // ---- UTF-16 ----
@@ -309,7 +282,7 @@ std::string FromUtf16(std::u16string_view units, int codePage) {
         } else {
             const bool loneSurrogate =
                 IsHighSurrogate(ch.codePoint) || IsLowSurrogate(ch.codePoint);
-            AppendUtf8(loneSurrogate ? kReplacementCharacter : ch.codePoint, bytes);
+            AppendUtf8(bytes, loneSurrogate ? kReplacementCharacter : ch.codePoint);
         }
     }
     return bytes;

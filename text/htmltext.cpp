@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace lq {
 namespace {
@@ -28,26 +29,6 @@ constexpr std::array<NamedReference, 19> kNamedReferences = {{
     {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'}, {"times", U'\u00D7'},  {"yen", U'\u00A5'},
     {"copy", U'\u00A9'},  {"reg", U'\u00AE'},   {"deg", U'\u00B0'},
 }};
-
-std::string Utf8Of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // The character a numeric reference's digits name; U+FFFD for one that names none.
 char32_t NumericCharacter(std::string_view digits, int base) {
@@ -97,7 +78,9 @@ std::pair<std::string, std::size_t> ReadReference(std::string_view text, std::si
         }
         if (!known) return {{}, 0};
     }
-    return {Utf8ToGbk(Utf8Of(character)), semicolon - at + 1};
+    std::string utf8;
+    AppendUtf8(utf8, character);
+    return {Utf8ToGbk(utf8), semicolon - at + 1};
 }
 
 }  // namespace
