@@ -27,6 +27,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Without -static a program exits with code 53 and no message for want of libstdc++-6.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${LUMAQUEST_WINE_PREFIX}")
+# wine-test fails a test that printed no GoogleTest result for it, whatever its exit status: a
+# program Wine could not start may exit with 0 having run nothing.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    "${CMAKE_CURRENT_LIST_DIR}/wine-test;${CMAKE_CURRENT_LIST_DIR}/wine-run;${LUMAQUEST_WINE_PREFIX}")
 # Test discovery runs the programs under Wine: do it when CTest runs, not on every build.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -3,17 +3,21 @@
 // that listener as a proxy, so a redirect to any host comes back here without a name lookup.
 // Properties: the call ends, the body stays within its cap, the response headers are either a
 // whole block under 5000 bytes with clean CR LF lines or the 5000 spaces of an undelivered
-// block, and the received cookies are those of the delivered block's Set-Cookie lines.
+// block, and the received cookies are those of the delivered block's Set-Cookie lines. Where
+// every such line is a plain "Set-Cookie: name=value[; attributes]" in ASCII, the received
+// cookies and the caller's merged jar are compared with a plain model of the cookie rules,
+// written here without the program's own cookie functions.
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fuzz/fuzzsupport.h"
 #include "tests/support/tcptestserver.h"
 #include "text/gbktext.h"
-#include "web/cookies.h"
 #include "web/requestheaders.h"
 #include "web/webaccess.h"
 
@@ -22,6 +26,8 @@ namespace {
 using lq::fuzz::Require;
 
 constexpr std::size_t kBodyCap = 64 * 1024;
+// The caller's cookie text when the input asks for one.
+constexpr std::string_view kOldJar = "a=1; old=2; c=3";
 
 // The listener: every connection reads its request whole (closing with unread bytes would reset
 // the connection and could drop the reply), is answered with the current reply and closed.
@@ -56,6 +62,72 @@ ReplyServer& Server() {
     return server;
 }
 
+// The "name=value" of every Set-Cookie line of a delivered block, when each line that holds
+// "Set-Cookie" is a plain one in printable ASCII; nothing when one is not (the model then says
+// nothing about it).
+std::optional<std::vector<std::string>> PlainSetCookies(std::string_view block) {
+    std::vector<std::string> cookies;
+    for (const unsigned char c : block) {
+        if (c >= 0x80 || c == '\0') return std::nullopt;
+    }
+    std::size_t start = 0;
+    while (start < block.size()) {
+        std::size_t end = block.find("\r\n", start);
+        if (end == std::string_view::npos) end = block.size();
+        std::string_view line = block.substr(start, end - start);
+        start = end + 2;
+        if (line.find("Set-Cookie") == std::string_view::npos) continue;
+        constexpr std::string_view kPrefix = "Set-Cookie:";
+        if (!line.starts_with(kPrefix)) return std::nullopt;
+        line.remove_prefix(kPrefix.size());
+        if (line.find("Set-Cookie") != std::string_view::npos) return std::nullopt;  // twice
+        while (line.starts_with(' ')) line.remove_prefix(1);
+        const std::size_t semicolon = line.find(';');
+        std::string_view item = line.substr(0, semicolon);
+        while (item.ends_with(' ')) item.remove_suffix(1);
+        // A token of printable characters, no space, with a name before its "=".
+        if (item.empty() || item.find('=') == 0 || item.find('=') == std::string_view::npos) {
+            return std::nullopt;
+        }
+        for (const char c : item) {
+            if (c <= ' ' || c > '~') return std::nullopt;
+        }
+        cookies.emplace_back(item);
+    }
+    return cookies;
+}
+
+std::string Joined(const std::vector<std::string>& items, std::string_view separator) {
+    std::string text;
+    for (const std::string& item : items) {
+        if (!text.empty()) text += separator;
+        text += item;
+    }
+    return text;
+}
+
+std::string NameOf(const std::string& item) { return item.substr(0, item.find('=')); }
+
+// The merge rule: the received cookies first, then the old ones whose names were not received;
+// items whose value is "deleted" and repeated items dropped.
+std::string PlainMerge(const std::vector<std::string>& old,
+                       const std::vector<std::string>& received) {
+    std::vector<std::string> items = received;
+    for (const std::string& item : old) {
+        bool named = false;
+        for (const std::string& other : items) named = named || NameOf(other) == NameOf(item);
+        if (!named) items.push_back(item);
+    }
+    std::vector<std::string> kept;
+    for (const std::string& item : items) {
+        const bool deleted = item.size() >= 8 && item.compare(item.size() - 8, 8, "=deleted") == 0;
+        bool repeated = false;
+        for (const std::string& other : kept) repeated = repeated || other == item;
+        if (!deleted && !repeated) kept.push_back(item);
+    }
+    return Joined(kept, "; ");
+}
+
 bool CleanLines(std::string_view block) {
     for (std::size_t i = 0; i < block.size(); ++i) {
         if (block[i] == '\0') return false;
@@ -87,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string address = "http://fuzz.invalid/page?x=1";
     const std::string proxy = "127.0.0.1:" + std::to_string(server.Port());
     std::optional<std::string> jar;
-    if (flags & 1) jar = "a=1; old=2; c=3";
+    if (flags & 1) jar = std::string(kOldJar);
     const int method = (flags & 2) ? 2 : ((flags & 4) ? 1 : 0);
     const bool noRedirect = (flags & 8) != 0;
     std::string received;
@@ -114,13 +186,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(lq::ReplaceAll(responseHeaders, "Set-Cookie", "Set-Cookie", true) == responseHeaders,
             "Set-Cookie is spelled one way in the response headers");
-    std::string expected = lq::CollectReceivedCookies(responseHeaders);
-    if (jar) {
-        std::string expectedJar = "a=1; old=2; c=3";
-        lq::MergeCookies(expectedJar, expected);
-        Require(*jar == expectedJar, "the caller's jar holds the merged cookies");
+    if (const auto plain = undelivered ? std::optional<std::vector<std::string>>()
+                                       : PlainSetCookies(responseHeaders)) {
+        // A caller's jar takes the received cookies in with every space removed, so the
+        // received text then has none either.
+        Require(received == Joined(*plain, jar ? ";" : "; "),
+                "the received cookies are the block's Set-Cookie items");
+        if (jar) {
+            Require(*jar == PlainMerge({"a=1", "old=2", "c=3"}, *plain),
+                    "the caller's jar holds the received cookies, then the old ones not received");
+        }
     }
-    Require(received == expected, "the received cookies are those of the header block");
+    if (undelivered) {
+        Require(received.empty(), "an undelivered block sets no cookie");
+        Require(!jar || *jar == kOldJar, "an undelivered block leaves the caller's jar as it was");
+    }
     Require(
         undelivered || received.empty() || responseHeaders.find("Set-Cookie") != std::string::npos,
         "cookies come only from Set-Cookie lines");

@@ -47,6 +47,7 @@ struct TransferState {
     bool done = false;        // libcurl finished the transfer; code says how
     CURLcode code = CURLE_OK;
     char errorText[CURL_ERROR_SIZE] = {};
+    PeerCheck peer;  // the program's own certificate check (Windows)
 };
 
 bool StartsWithName(std::string_view line, std::string_view nameWithColon) {
@@ -173,7 +174,8 @@ void SetRequestOptions(CURL* easy, const ExchangeRequest& request, const WebLimi
     curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    ApplyTlsTrust(easy);
+    state.peer.host = target.host;
+    ApplyTlsTrust(easy, state.peer);
     // An empty proxy and no-proxy list: the environment's proxy settings are not used behind the
     // caller's back, and a given proxy has no bypass list.
     const std::string proxy(request.proxy);
@@ -272,6 +274,9 @@ WebOutcome OutcomeOf(const TransferState& state) {
     if (result.stopped) {
         outcome.failure = WebFailure::kStopped;
         outcome.reason = "stopped by the caller";
+    } else if (!state.peer.refusal.empty()) {
+        outcome.failure = WebFailure::kTls;
+        outcome.reason = state.peer.refusal;
     } else if (state.stalled) {
         outcome.failure = WebFailure::kTimedOut;
         outcome.reason = "no data received for " + std::to_string(state.limits->stallTimeoutMs) +
@@ -333,7 +338,9 @@ ExchangeResult RunExchange(const ExchangeRequest& request, const WebLimits& limi
     // An unfinished transfer's connection is closed here; a finished one stays in the thread's
     // pool for the next request to the same server.
     curl_multi_remove_handle(multi, easy);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);  // it lives on this stack frame
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);  // these live on this stack frame
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, nullptr);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, nullptr);
     return result;
 }
 

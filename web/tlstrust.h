@@ -15,7 +15,17 @@ namespace lq {
 void SetExtraTrustedCaFile(std::string pemFile);
 std::string ExtraTrustedCaFile();
 
-// Makes the transfer on easy trust the extra CAs as well; does nothing when none are named.
-void ApplyTlsTrust(CURL* easy);
+// The program's own check of the server's certificate for one transfer, made on Windows; it must
+// live as long as the transfer.
+struct PeerCheck {
+    CURL* easy = nullptr;
+    std::string host;     // the name the certificate must carry
+    std::string refusal;  // why the certificate was refused; empty while it was not
+};
+
+// Makes the transfer on easy trust the extra CAs as well (Linux; nothing when none are named),
+// and, on Windows, check the server's certificate chain itself once connected: a refused
+// certificate ends the transfer before the request is sent, and check.refusal says why.
+void ApplyTlsTrust(CURL* easy, PeerCheck& check);
 
 }  // namespace lq

@@ -27,7 +27,8 @@ CURLcode AddExtraCas(CURL*, void* sslContext, void*) {
 
 }  // namespace
 
-void ApplyTlsTrust(CURL* easy) {
+// OpenSSL checks the chain and the host name during the handshake itself: check stays unused.
+void ApplyTlsTrust(CURL* easy, PeerCheck& /*check*/) {
     if (ExtraTrustedCaFile().empty()) return;
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddExtraCas);
 }

@@ -1,17 +1,19 @@
 // Starting searches faster than a slow site answers: 200 StartSearch calls in a row leave the
-// rows of exactly one run (the last), no thread behind, an empty run registry and a free lock.
-#include <dirent.h>
+// rows of the last one started, make no request for any run before it, and leave no thread behind,
+// an empty run registry and a free lock.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "search/searchrun.h"
 #include "search/settings.h"
 #include "search/sharesite.h"
+#include "tests/hostile/threadcount.h"
 #include "tests/support/recordingview.h"
 #include "text/codepage.h"
 #include "tools/demo-site/demohits.h"
@@ -22,34 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::RecordingView;
-
-// Threads of this process right now.
-int ThreadCount() {
-    int count = 0;
-    if (DIR* tasks = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(tasks)) {
-            if (entry->d_name[0] != '.') ++count;
-        }
-        ::closedir(tasks);
-    }
-    return count;
-}
-
-// Their names, for a failure message.
-std::string ThreadNames() {
-    std::string names;
-    if (DIR* tasks = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(tasks)) {
-            if (entry->d_name[0] == '.') continue;
-            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-            std::string name;
-            std::getline(comm, name);
-            names += name + " ";
-        }
-        ::closedir(tasks);
-    }
-    return names;
-}
+using test::ThreadCount;
+using test::ThreadNames;
 
 template <typename Condition>
 bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
@@ -61,7 +37,7 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
     return true;
 }
 
-TEST(HostileLifecycle, TwoHundredRapidStartsLeaveOneRunsRowsAndNothingBehind) {
+TEST(HostileLifecycle, TwoHundredRapidStartsLeaveTheLastStartsRowsAndNothingBehind) {
     // A sanitizer may start a helper thread of its own with the first thread: let it start first.
     std::thread([] {}).join();
     const int threadsBefore = ThreadCount();
@@ -72,21 +48,36 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveOneRunsRowsAndNothingBehind) {
     OverrideSites(site.BaseAddress(), site.BaseAddress());
 
     RecordingView view;
-    // A new keyword for every run that gets as far as reading it: "k<n>z#p3" gives 3 pages of
-    // 20 hits whose names carry "k<n>z", so the rows tell which run wrote them.
-    view.SetKeywordSource([](int n) { return "k" + std::to_string(n) + "z#p3"; });
     view.SetSpeedOption(true);
+    // A run reads the keyword box through the GUI thread, which is busy with the clicks: the
+    // read returns once the last click has been handled, as in the window.
+    std::mutex clicksMutex;
+    std::condition_variable clicksDone;
+    bool allClicked = false;
+    view.SetHook([&](RecordingView&, const std::string& call) {
+        if (call != "ReadKeyword") return;
+        std::unique_lock lock(clicksMutex);
+        clicksDone.wait_for(lock, 60s, [&] { return allClicked; });
+    });
     {
         SearchRuns runs(view);
-        for (int i = 0; i < 200; ++i) runs.StartSearch();
+        // A new keyword typed before every click: "k<n>z#p3" gives 3 pages of 20 hits whose
+        // names carry "k<n>z", so the rows tell which click's run wrote them.
+        for (int i = 0; i < 200; ++i) {
+            view.SetKeyword("k" + std::to_string(i) + "z#p3");
+            runs.StartSearch();
+        }
+        {
+            std::lock_guard lock(clicksMutex);
+            allClicked = true;
+        }
+        clicksDone.notify_all();
 
         ASSERT_TRUE(WaitUntil([&] { return !runs.AnyRunning(); }, 60s));
         EXPECT_FALSE(runs.Lock().IsHeld());
 
-        // Exactly the last keyword's three pages, numbered 1 to 60 without a gap.
-        const std::string keyword = view.LastKeyword();
-        const auto rows = view.Rows();
-        const demosite::DemoQuery query = demosite::ParseDemoKeyword(keyword);
+        // Exactly the last click's three pages, numbered 1 to 60 without a gap.
+        const demosite::DemoQuery query = demosite::ParseDemoKeyword("k199z#p3");
         ASSERT_EQ(query.pageCount, 3);
         std::vector<RecordingView::Row> expected;
         for (int page = 1; page <= 3; ++page) {
@@ -96,10 +87,15 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveOneRunsRowsAndNothingBehind) {
                                     GoPageAddress(hit.shareId)});
             }
         }
-        EXPECT_EQ(rows, expected) << "last keyword " << keyword;
+        EXPECT_EQ(view.Rows(), expected) << "last keyword read: " << view.LastKeyword();
         EXPECT_EQ(view.RangeMaximum(), 3);
         EXPECT_EQ(view.Position(), 3);
-        // Superseded runs mostly never reached the list; every one that did cleared it first.
+        // Each click supersedes the run before it. A superseded run that waited for the lock
+        // gives up without reading the keyword; the one run that held the lock meanwhile stops
+        // after its read, before its first request. Were the runs not superseded, all 200 would
+        // read a keyword and make their 3 requests, one after another.
+        EXPECT_LE(view.KeywordReads(), 2);
+        EXPECT_EQ(site.Stats().requests, 3u) << "the last run's three pages and nothing else";
         EXPECT_GE(view.Clears(), view.KeywordReads());
         std::cout << "runs that read a keyword: " << view.KeywordReads() << " of 200; requests "
                   << site.Stats().requests << "\n";

@@ -225,7 +225,7 @@ TEST_F(HostileWebTest, TrickleOfOneByteASecond) {
     EXPECT_EQ(Text(result), body.substr(0, result.size()));
 }
 
-TEST_F(HostileWebTest, ResetMidBodyGivesAtMostTheBytesSent) {
+TEST_F(HostileWebTest, ResetMidBodyGivesTheBytesSentBeforeIt) {
     std::string body(300'000, 'r');
     for (std::size_t i = 0; i < body.size(); i += 1000) body[i] = static_cast<char>('0' + i % 10);
     struct Case {
@@ -250,7 +250,10 @@ TEST_F(HostileWebTest, ResetMidBodyGivesAtMostTheBytesSent) {
         std::string responseHeaders;
         const Bytes result =
             WebAccess(server.Address("/reset"), 0, {}, nullptr, nullptr, nullptr, &responseHeaders);
-        // Whatever was read before the reset, in order, and nothing that was never sent.
+        // Every body byte that arrived before the reset, in order, and nothing that was never
+        // sent: the first 100 000 bytes of the body went out whole (the chunked case has up to
+        // 100 more, of a chunk cut short).
+        EXPECT_GE(result.size(), c.sent.empty() ? 0u : 100'000u);
         EXPECT_LE(result.size(), 100'100u);
         EXPECT_TRUE(Text(result) == body.substr(0, result.size()));
         if (c.sent.empty()) {

@@ -1,6 +1,6 @@
 // The share site's own patterns run through RegexObject on small pages: lazy groups with
-// leftmost-first matching, the optional size segment, the pager, and hostile pages that must
-// stay linear. The patterns are copied here as the site parser uses them.
+// leftmost-first matching, the optional size segment, the pager, and hostile pages that give
+// only their real matches. The patterns are copied here as the site parser uses them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -142,10 +142,10 @@ TEST(SitePatterns, ThousandHitPage) {
     EXPECT_EQ(hits[999].downloads, "1998");
 }
 
-// A hostile page full of hit openings that never close must not make the run quadratic: these
-// finish in well under a second; a quadratic scan would take minutes. No time is asserted,
-// the test runner's time-out catches a hang.
-TEST(SitePatterns, HostilePagesStayLinear) {
+// Hostile pages full of hit openings that never close, or of pager numbers that never close:
+// only their real matches come out. How the time grows with such pages is measured by the
+// hostile benchmarks (bench/hostile_bench.cpp, checked by bench/all), not here.
+TEST(SitePatterns, HostilePagesGiveOnlyTheirRealMatches) {
     const std::string opening = "<a href=\"/t/x\" target=\"_blank\" title=\"t\">";
     std::string unclosed;
     for (int i = 0; i < 80000; ++i) unclosed += opening + "\n";
@@ -167,8 +167,12 @@ TEST(SitePatterns, HostilePagesStayLinear) {
 
     std::string pager;
     for (int i = 0; i < 200000; ++i) pager += "&nbsp;123&nbs";
-    regex.Create(kPageCountPattern, pager, false, false, true, true);
+    EXPECT_TRUE(regex.Create(kPageCountPattern, pager, false, false, true, true));
     EXPECT_EQ(regex.MatchCount(), 0);
+    // One real page number at the very end is the only match.
+    ASSERT_TRUE(regex.Create(kPageCountPattern, pager + "&nbsp;7&nbsp;", false, false, true, true));
+    ASSERT_EQ(regex.MatchCount(), 1);
+    EXPECT_EQ(regex.SubMatchText(1, 1), "7");
 }
 
 }  // namespace

@@ -105,10 +105,20 @@ TEST_F(HttpsCli, HotReadsTheTopListOverHttps) {
 }
 
 TEST_F(HttpsCli, WithoutTheTestCaTheSiteIsRefused) {
-    const ChildResult search = Cli({"search", "电影#p3"}, false);
-    EXPECT_EQ(search.out, "") << "no row from a site whose certificate failed its checks";
-    const ChildResult hot = Cli({"hot"}, false);
-    EXPECT_EQ(hot.out, "");
+    // The request a command depends on fails (exit 4), and its one line names the address and
+    // the certificate check that refused it: neither a usage error, a crash nor a refused
+    // connection looks like this.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"search", "电影#p3"}, std::vector<std::string>{"hot"}}) {
+        SCOPED_TRACE(args[0]);
+        const ChildResult result = Cli(args, false);
+        EXPECT_EQ(result.exitCode, 4) << result.err;
+        EXPECT_EQ(result.out, "") << "no row from a site whose certificate failed its checks";
+        const std::vector<std::string> lines = Lines(result.err);
+        ASSERT_EQ(lines.size(), 1u) << result.err;
+        EXPECT_NE(lines[0].find(Base() + "/"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("TLS: SSL certificate problem"), std::string::npos) << lines[0];
+    }
     EXPECT_EQ(site_.Stats().requests, 0u) << "no request was sent to the refused site";
 }
 

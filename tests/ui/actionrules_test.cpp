@@ -35,10 +35,21 @@ TEST(ActionRules, InitialTextsComeFromTheTableOrTheSettings) {
 }
 
 TEST(ActionRules, OnlyLabelsAndTheProgressBarDragTheWindow) {
-    for (const ControlRow& row : MainWindowControls()) {
-        SCOPED_TRACE(std::string(row.name));
-        const bool drags = row.kind == ControlKind::Label || row.kind == ControlKind::ProgressBar;
-        EXPECT_EQ(PressDragsWindow(row.kind), drags);
+    // Every kind spelled out: a press on a label or on the progress bar moves the window, every
+    // other control keeps the press for itself.
+    const struct {
+        ControlKind kind;
+        bool drags;
+    } kinds[] = {
+        {ControlKind::Label, true},        {ControlKind::ProgressBar, true},
+        {ControlKind::EditBox, false},     {ControlKind::Button, false},
+        {ControlKind::CheckBox, false},    {ControlKind::TabControl, false},
+        {ControlKind::ListView, false},    {ControlKind::StatusBar, false},
+        {ControlKind::SuperButton, false},
+    };
+    for (const auto& [kind, drags] : kinds) {
+        SCOPED_TRACE(std::string(KindName(kind)));
+        EXPECT_EQ(PressDragsWindow(kind), drags);
     }
 }
 

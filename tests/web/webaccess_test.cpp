@@ -12,6 +12,8 @@
 
 #include "rawserver.h"
 #include "tests/support/scopedenvironment.h"
+#include "web/webexchange.h"
+#include "web/weboutcome.h"
 
 namespace lq {
 namespace {
@@ -524,13 +526,15 @@ TEST_F(WebAccessTest, OversizedHeaderBlockIsNotDelivered) {
     EXPECT_EQ(received, "");
 }
 
-// Starts a call on its own thread, asks it to stop after a while, and returns how long the call
-// took to come back after the stop request.
-std::chrono::milliseconds StopToReturn(const std::string& address, Bytes& result) {
+// Starts an exchange on its own thread, asks it to stop after a while, and returns how long the
+// call took to come back after the stop request: negative when it came back on its own first.
+std::chrono::milliseconds StopToReturn(const std::string& address, WebResponse& response) {
     std::stop_source stop;
     std::chrono::steady_clock::time_point returned;
     std::thread call([&] {
-        result = WebAccess(address, stop.get_token());
+        WebRequest request;
+        request.address = address;
+        response = WebExchange(request, stop.get_token());
         returned = std::chrono::steady_clock::now();
     });
     std::this_thread::sleep_for(300ms);
@@ -551,11 +555,18 @@ TEST_F(WebAccessTest, StopRequestEndsASilentOrStreamingTransferPromptly) {
     RawServer streaming([](const std::string&) {
         return RawServer::Answer{"HTTP/1.1 200 OK\r\n\r\n", RawServer::Behaviour::Trickle};
     });
-    Bytes result;
-    const auto silentDelay = StopToReturn(silent.Address("/silent"), result);
-    EXPECT_TRUE(result.empty());
-    const auto streamingDelay = StopToReturn(streaming.Address("/stream"), result);
-    EXPECT_FALSE(result.empty());  // what was read before the stop comes back
+    WebResponse response;
+    const auto silentDelay = StopToReturn(silent.Address("/silent"), response);
+    // The stop ended the call, after it was asked for: not a limit or a failure before it.
+    EXPECT_GE(silentDelay, 0ms);
+    EXPECT_EQ(response.outcome.failure, WebFailure::kStopped)
+        << DescribeWebOutcome(response.outcome);
+    EXPECT_TRUE(response.body.empty());
+    const auto streamingDelay = StopToReturn(streaming.Address("/stream"), response);
+    EXPECT_GE(streamingDelay, 0ms);
+    EXPECT_EQ(response.outcome.failure, WebFailure::kStopped)
+        << DescribeWebOutcome(response.outcome);
+    EXPECT_FALSE(response.body.empty());  // what was read before the stop comes back
     std::cout << "stop-to-return: silent " << silentDelay.count() << " ms, streaming "
               << streamingDelay.count() << " ms\n";
     EXPECT_LT(silentDelay, 1s);

@@ -1,8 +1,8 @@
 // The Win32 window, built without being shown and driven with messages as the user's clicks
-// arrive: the controls read back from the real child windows against the table, a search that
-// fills the list and the progress bar, the check box, a hot button, tab selection, a
-// double-click that opens the real address, the about tab's buttons and the account box, and
-// closing while a run is busy.
+// arrive: the controls read back from the real child windows against an independent copy of the
+// window definition, a search that fills the list and the progress bar, the check box, a hot
+// button, tab selection, a double-click that opens the real address, the about tab's buttons and
+// the account box, and closing while a run is busy.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -106,64 +107,88 @@ std::wstring ListCell(HWND list, int row, int column) {
     return buffer;
 }
 
-const wchar_t* ClassOfKind(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Label:
-            return L"Static";
-        case ControlKind::EditBox:
-            return L"Edit";
-        case ControlKind::Button:
-        case ControlKind::CheckBox:
-        case ControlKind::SuperButton:
-            return L"Button";
-        case ControlKind::TabControl:
-            return WC_TABCONTROLW;
-        case ControlKind::ListView:
-            return WC_LISTVIEWW;
-        case ControlKind::StatusBar:
-            return STATUSCLASSNAMEW;
-        case ControlKind::ProgressBar:
-            return PROGRESS_CLASSW;
-    }
-    return L"";
+struct Expected {
+    const char* name;
+    const wchar_t* win32Class;
+    int left, top, width, height;  // in the window's client area, or in the tab control's
+    const wchar_t* text;           // nullptr: checked separately (settings texts)
+    bool hidden;
+};
+
+// Written out again from the window definition, not taken from the table the window is built
+// from.
+const Expected kControls[] = {
+    {"标签13", L"Static", 8, 13, 88, 16, L"请输入关键字:", false},
+    {"编辑框1", L"Edit", 93, 9, 216, 24, L"", false},
+    {"按钮1", L"Button", 312, 8, 64, 24, L"搜索", false},
+    {"选择框1", L"Button", 384, 4, 96, 24, L"加快搜索速度", false},
+    {"标签14", L"Static", 384, 26, 216, 16, L"搜索无结果请重新搜索或者稍后搜索。", false},
+    {"选择夹1", L"SysTabControl32", 2, 46, 599, 379, nullptr, false},
+    {"进度条1", L"msctls_progress32", 2, 428, 598, 16, nullptr, false},
+    {"状态条1", L"msctls_statusbar32", 0, 448, 603, 20, nullptr, false},
+    {"超级列表框1", L"SysListView32", 0, 20, 598, 358, nullptr, false},
+    {"超级按钮1", L"Button", 14, 34, 56, 16, L"超级按钮", true},
+    {"标签2", L"Static", 12, 29, 56, 24, L"常见问题:", false},
+    {"标签3", L"Static", 68, 51, 154, 24, L"Q1:为什么杀毒软件报毒?", false},
+    {"标签4", L"Static", 69, 76, 472, 48,
+     L"A1:因为国产的杀毒软件技术不行,只要是分析不出来的文件都认为是病毒或者风险文件,"
+     L"甚至某数字卫士还需要程序开发者缴费1800元做程序认证才不报毒.",
+     false},
+    {"标签5", L"Static", 68, 102, 154, 24, L"Q2:为什么搜索没结果?", false},
+    {"标签6", L"Static", 69, 126, 472, 40,
+     L"A2:偶尔搜索引擎大姨妈也是很正常的多点击搜索按钮看看,"
+     L"如果还是没有的话说明你搜索的东西可能不存在.",
+     false},
+    {"标签8", L"Static", 14, 170, 328, 32, L"如果你对软件开发或者IT行业有兴趣的话请戳旁边的按钮→",
+     false},
+    {"按钮2", L"Button", 344, 173, 120, 24, L"一键加群", false},
+    {"标签9", L"Static", 14, 215, 72, 16, L"支付宝账号:", false},
+    {"编辑框2", L"Edit", 86, 211, 248, 24, nullptr, false},
+    {"按钮3", L"Button", 343, 210, 120, 24, L"捐赠-支付宝", false},
+    {"标签10", L"Static", 14, 242, 456, 24, L"金额不限,仅为支持制作更新更多免费软件。", false},
+    {"标签11", L"Static", 14, 274, 64, 24, L"官方网站：", false},
+    {"超级按钮3", L"Button", 80, 272, 176, 24, nullptr, false},
+    {"超级按钮2", L"Button", 267, 271, 176, 24, nullptr, false},
+    {"标签7", L"Static", 14, 310, 520, 24,
+     L"本软件为免费软件,欢迎分享转载,但是请勿上传淘宝作为商业软件。", false},
+};
+
+// A press on a label or on the progress bar drags the window, as on a free point.
+bool Drags(const Expected& e) {
+    return std::wstring_view(e.win32Class) == L"Static" ||
+           std::wstring_view(e.win32Class) == L"msctls_progress32";
 }
 
-TEST(WinWindow, EveryControlStandsWhereTheTableSaysWithItsTextAndState) {
+TEST(WinWindow, EveryControlStandsWhereTheDefinitionSaysWithItsTextAndState) {
     Win32Window window(GetModuleHandleW(nullptr));
     ASSERT_NE(window.Handle(), nullptr);
-    for (const ControlRow& row : MainWindowControls()) {
-        SCOPED_TRACE(std::string(row.name));
-        HWND control = window.Control(row.name);
+    for (const Expected& e : kControls) {
+        SCOPED_TRACE(e.name);
+        HWND control = window.Control(e.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(GetParent(control), window.Handle());
-        EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), ClassOfKind(row.kind)), 0)
-            << ClassOf(control).size();
+        EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), e.win32Class), 0) << ClassOf(control).size();
         const RECT place = window.PlaceOf(control);
-        EXPECT_EQ(place.left, row.left);
-        EXPECT_EQ(place.top, row.top);
-        EXPECT_EQ(place.right - place.left, row.width);
-        EXPECT_EQ(place.bottom - place.top, row.height);
-        const std::wstring text = W(InitialTextUtf8(row));
-        switch (row.kind) {
-            case ControlKind::Label:
-            case ControlKind::EditBox:
-            case ControlKind::Button:
-            case ControlKind::CheckBox:
-                EXPECT_EQ(TextOf(control), text);
-                break;
-            case ControlKind::SuperButton:
-                EXPECT_EQ(window.Caption(control), text);
+        EXPECT_EQ(place.left, e.left);
+        EXPECT_EQ(place.top, e.top);
+        EXPECT_EQ(place.right - place.left, e.width);
+        EXPECT_EQ(place.bottom - place.top, e.height);
+        if (e.text != nullptr) {
+            const bool superButton = std::string_view(e.name).starts_with("超级按钮");
+            EXPECT_EQ(superButton ? window.Caption(control) : TextOf(control), e.text);
+            if (superButton) {
                 EXPECT_EQ(window.ToolTipText(control), L"");
-                break;
-            default:
-                break;
+            }
         }
-        EXPECT_EQ(window.OwnVisible(control), (row.style & kHidden) == 0);
+        EXPECT_EQ(window.OwnVisible(control), !e.hidden);
     }
-    // A few texts written out again, not taken from the table.
-    EXPECT_EQ(TextOf(window.Control("按钮1")), L"搜索");
-    EXPECT_EQ(TextOf(window.Control("标签14")), L"搜索无结果请重新搜索或者稍后搜索。");
-    EXPECT_EQ(TextOf(window.Control("标签11")), L"官方网站：");
+    // Every control of the table is one of the definition's.
+    for (const ControlRow& row : MainWindowControls()) {
+        EXPECT_TRUE(std::any_of(std::begin(kControls), std::end(kControls),
+                                [&row](const Expected& e) { return row.name == e.name; }))
+            << row.name;
+    }
+    // The settings texts.
     EXPECT_EQ(window.Caption(window.Control("超级按钮3")),
               GbkToWide(CurrentSettings().officialSiteAddress) + L"(官方)");
     EXPECT_EQ(window.Caption(window.Control("超级按钮2")),
@@ -230,10 +255,9 @@ TEST(WinWindow, EveryControlStandsWhereTheTableSaysWithItsTextAndState) {
 TEST(WinWindow, PressesOnFreePointsLabelsAndTheProgressBarDragTheWindow) {
     Win32Window window(GetModuleHandleW(nullptr));
     EXPECT_TRUE(window.StartsWindowMove(window.Handle()));
-    for (const ControlRow& row : MainWindowControls()) {
-        SCOPED_TRACE(std::string(row.name));
-        const bool drags = row.kind == ControlKind::Label || row.kind == ControlKind::ProgressBar;
-        EXPECT_EQ(window.StartsWindowMove(window.Control(row.name)), drags);
+    for (const Expected& e : kControls) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(window.StartsWindowMove(window.Control(e.name)), Drags(e));
     }
 }
 
