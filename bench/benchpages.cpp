@@ -148,6 +148,24 @@ std::string BarredButLastPage(int hitCount) {
     return page;
 }
 
+std::string RepeatedLiteralPage(int openings) {
+    std::string page = UnclosedOpeningsPage(openings);
+    ReplaceAll(page, "\n<div class=\"catlist-li\">", "</a></div>\n<div class=\"catlist-li\">");
+    return page;
+}
+
+std::string LastLiteralFailsPage(int hitCount) {
+    std::string page = ResultPageWithHits(hitCount);
+    const std::string viewLabel = "\xE6\xB5\x8F\xE8\xA7\x88\xE6\xAC\xA1\xE6\x95\xB0\xEF\xBC\x9A";
+    for (std::size_t at = page.find(viewLabel); at != std::string::npos;
+         at = page.find(viewLabel, at + viewLabel.size())) {
+        const std::size_t close = page.find("</div>", at);
+        if (close == std::string::npos) GeneratorBroken("view count");
+        page[close + 3] = 'l';  // "</div>" becomes "</dlv>"
+    }
+    return page;
+}
+
 std::size_t CountHitRows(const std::string& page) {
     std::size_t count = 0;
     for (std::size_t at = page.find(kRowStart); at != std::string::npos;

@@ -26,6 +26,15 @@ std::string BarredInfoLinesPage(int hitCount);
 // lazy inner group then runs over the whole page to it, and the page gives one merged hit.
 std::string BarredButLastPage(int hitCount);
 
+// Pages against the shortcuts of a literal-skipping, backtracking matcher (nothing matches):
+// openings hit links each followed by its name and "</a></div>", the literal after the lazy
+// name group, but never by the rest of the row, so every opening's name group could run on to
+// each later "</a></div>"...
+std::string RepeatedLiteralPage(int openings);
+// ...and a page of hitCount hits whose rows each fail only at their last literal (the
+// "</div>" after the view count is "</dlv>").
+std::string LastLiteralFailsPage(int hitCount);
+
 // The number of hit rows in a page made by ResultPageWithHits (for checking the generator).
 std::size_t CountHitRows(const std::string& page);
 

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command != "fields") return Usage();
-    const std::string text = lq::ResultPageText(lq::ToBytes(page));
+    const lq::SitePage text = lq::ReadSitePage(lq::ToBytes(page));
     lq::RegexObject regex;
     std::printf("%d\n", lq::ExtractPageCount(regex, text));
     for (const lq::SearchResult& hit : lq::ExtractResults(regex, text)) {

@@ -18,7 +18,7 @@ namespace {
 void RunPipeline(benchmark::State& state, const lq::Bytes& body, std::size_t expectedHits = 0) {
     lq::RegexObject regex;
     for (auto _ : state) {
-        const std::string text = lq::ResultPageText(body);
+        const lq::SitePage text = lq::ReadSitePage(body);
         benchmark::DoNotOptimize(lq::ExtractPageCount(regex, text));
         const std::vector<lq::SearchResult> hits = lq::ExtractResults(regex, text);
         if (hits.size() != expectedHits) state.SkipWithError("unexpected hits on a hostile page");
@@ -53,5 +53,21 @@ void BM_BarredButLast(benchmark::State& state) {
     RunPipeline(state, body, 1);
 }
 BENCHMARK(BM_BarredButLast)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Against a literal-skipping, backtracking matcher's shortcuts: the literal after the lazy
+// name group repeats without the rest of the row, or every row fails at its last literal.
+void BM_RepeatedLiteral(benchmark::State& state) {
+    const lq::Bytes body =
+        lq::ToBytes(lq::bench::RepeatedLiteralPage(static_cast<int>(state.range(0))));
+    RunPipeline(state, body);
+}
+BENCHMARK(BM_RepeatedLiteral)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_LastLiteralFails(benchmark::State& state) {
+    const lq::Bytes body =
+        lq::ToBytes(lq::bench::LastLiteralFailsPage(static_cast<int>(state.range(0))));
+    RunPipeline(state, body);
+}
+BENCHMARK(BM_LastLiteralFails)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

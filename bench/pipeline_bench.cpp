@@ -39,7 +39,7 @@ void BM_PagePipeline(benchmark::State& state) {
     lq::RegexObject regex;
     std::size_t found = 0;
     for (auto _ : state) {
-        const std::string text = lq::ResultPageText(body);
+        const lq::SitePage text = lq::ReadSitePage(body);
         const int pageCount = lq::ExtractPageCount(regex, text);
         const std::vector<lq::SearchResult> hits = lq::ExtractResults(regex, text);
         benchmark::DoNotOptimize(pageCount);
@@ -56,8 +56,8 @@ BENCHMARK(BM_PagePipeline)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 void BM_StageDecode(benchmark::State& state) {
     const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::string text = lq::ResultPageText(body);
-        benchmark::DoNotOptimize(text.data());
+        lq::SitePage text = lq::ReadSitePage(body);
+        benchmark::DoNotOptimize(text.text.data());
     }
     SetPageCounters(state, body.size(), static_cast<int>(state.range(0)));
 }
@@ -65,7 +65,7 @@ BENCHMARK(BM_StageDecode)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_StagePageCount(benchmark::State& state) {
     const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
-    const std::string text = lq::ResultPageText(body);
+    const lq::SitePage text = lq::ReadSitePage(body);
     lq::RegexObject regex;
     for (auto _ : state) benchmark::DoNotOptimize(lq::ExtractPageCount(regex, text));
     SetPageCounters(state, body.size(), static_cast<int>(state.range(0)));
@@ -74,7 +74,7 @@ BENCHMARK(BM_StagePageCount)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_StageResults(benchmark::State& state) {
     const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
-    const std::string text = lq::ResultPageText(body);
+    const lq::SitePage text = lq::ReadSitePage(body);
     lq::RegexObject regex;
     for (auto _ : state) {
         const std::vector<lq::SearchResult> hits = lq::ExtractResults(regex, text);
@@ -87,10 +87,10 @@ BENCHMARK(BM_StageResults)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // Inside ExtractResults: the match itself (Create) against reading the fields out of it.
 void BM_StageResultsMatchOnly(benchmark::State& state) {
     const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
-    const std::string text = lq::ResultPageText(body);
+    const lq::SitePage text = lq::ReadSitePage(body);
     lq::RegexObject regex;
     for (auto _ : state) {
-        regex.Create(lq::kResultRowPattern, text, false, true, true, true);
+        regex.CreateOnUtf8(lq::kResultRowPattern, text.text, false, true, true, true);
         benchmark::DoNotOptimize(regex.MatchCount());
     }
     SetPageCounters(state, body.size(), static_cast<int>(state.range(0)));

@@ -12,7 +12,7 @@ int main() {
     lq::RegexObject regex;
     std::size_t found = 0;
     for (int i = 0; i < 20; ++i) {
-        const std::string text = lq::ResultPageText(body);
+        const lq::SitePage text = lq::ReadSitePage(body);
         found += static_cast<std::size_t>(lq::ExtractPageCount(regex, text));
         found += lq::ExtractResults(regex, text).size();
     }

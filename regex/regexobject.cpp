@@ -18,6 +18,7 @@
 #include "regex/capturegroups.h"
 #include "regex/composition.h"
 #include "regex/literalprefix.h"
+#include "regex/quickmatcher.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
@@ -43,6 +44,17 @@ constexpr int kFailedStartsAllowed = 16;
 // A match longer than this has all its groups worked out at once: going over it again for
 // each newly read group would cost more than capturing the groups nobody reads.
 constexpr std::size_t kLongMatch = 4096;
+// Steps the quick matcher may take on a match's span: per byte, and a floor.
+constexpr std::int64_t kQuickStepsPerByte = 8;
+constexpr std::int64_t kQuickStepsFloor = 256;
+// Steps the quick search of a whole subject may have taken when it reaches a place: per byte
+// before that place, and a head start. A page that costs more (a hostile one: every place
+// where a match may begin runs on to the end) is left to RE2 early, so it costs little more
+// than RE2's own pass.
+constexpr std::int64_t kSearchStepsPerByte = 4;
+constexpr std::int64_t kSearchHeadStart = 1 << 16;
+// groupsFrom's mark for a match whose groups are all known.
+constexpr int kAllGroupsKnown = -2;
 
 std::size_t Utf8CharLength(std::string_view utf8, std::size_t at) {
     return std::min(Utf8LeadLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
@@ -73,6 +85,7 @@ struct CompiledPattern {
     std::vector<std::size_t> groupOpenings;
     std::string prefix;       // what every match begins with (lower case without case sensitivity)
     bool looksAround = true;  // groups must be worked out with the text around the match
+    std::unique_ptr<QuickMatcher> quick;  // null when the pattern is beyond it
     std::vector<GroupProgram> programs;
     std::vector<bool> wanted;  // groups callers have read, by original number
     int currentProgram = -1;   // the program for wanted, once made
@@ -126,6 +139,9 @@ struct RegexObject::State {
     void Reset();
     CompiledPattern& Compile(const std::string& utf8Pattern, bool caseSensitive, bool multiline);
     void FindAll(bool global);
+    void FindAllFrom(bool global, std::size_t from);
+    std::size_t QuickFindAll(bool global, bool& done);
+    void KeepQuickMatch(const std::vector<QuickSpan>& spans);
     const Span& Group(std::size_t match, int group);
     int ProgramFor(int group);
     int FullProgram();
@@ -175,6 +191,13 @@ CompiledPattern& RegexObject::State::Compile(const std::string& utf8Pattern, boo
         entry.groupOpenings = CapturingGroupOpenings(utf8Pattern);
         entry.prefix = LiteralPrefix(utf8Pattern, caseSensitive);
         entry.looksAround = LooksAroundMatches(utf8Pattern);
+        if (!entry.looksAround) {
+            entry.quick = QuickMatcher::Make(utf8Pattern, caseSensitive);
+            if (entry.quick &&
+                entry.quick->GroupCount() != entry.engine->NumberOfCapturingGroups()) {
+                entry.quick.reset();
+            }
+        }
         entry.wanted.assign(static_cast<std::size_t>(entry.engine->NumberOfCapturingGroups()) + 1,
                             false);
     }
@@ -194,7 +217,66 @@ CompiledPattern& RegexObject::State::Compile(const std::string& utf8Pattern, boo
 // unanchored search would have found its match, and RE2 need not run backwards to find where
 // the match began. A place without a match is followed by one ordinary search for the next
 // match, and after kFailedStartsAllowed such places the ordinary search does the rest.
+//
+// The quick matcher goes first when every match begins with a literal: at each place the
+// literal stands it finds the match RE2 would find there, with its groups, or that there is
+// none. Its budget of steps is shared by the whole subject; once spent, the search above goes
+// on from the place where it stopped.
 void RegexObject::State::FindAll(bool global) {
+    std::size_t from = 0;
+    if (current->quick && !current->quick->Prefix().empty()) {
+        bool done = false;
+        from = QuickFindAll(global, done);
+        if (!groupsFrom.empty() || done) {
+            // Matches the search below adds have their groups worked out when read.
+            if (!done) FindAllFrom(global, from);
+            groupSpans.resize(wholeMatches.size() * static_cast<std::size_t>(groupCount));
+            groupsFrom.resize(wholeMatches.size(), -1);
+            return;
+        }
+    }
+    FindAllFrom(global, from);
+}
+
+std::size_t RegexObject::State::QuickFindAll(bool global, bool& done) {
+    const QuickMatcher& quick = *current->quick;
+    const std::string_view text = utf8Subject;
+    std::int64_t spent = 0;
+    std::vector<QuickSpan> spans;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t start = FindPrefix(text, quick.Prefix(), from, current->caseSensitive);
+        if (start == std::string_view::npos) break;
+        const std::int64_t allowed =
+            kSearchStepsPerByte * static_cast<std::int64_t>(start) + kSearchHeadStart - spent;
+        std::int64_t steps = allowed;
+        const QuickMatcher::Outcome outcome =
+            steps > 0 ? quick.MatchAt(text, start, text.size(), /*anchorEnd=*/false, spans, steps)
+                      : QuickMatcher::Outcome::kUnsure;
+        if (outcome == QuickMatcher::Outcome::kUnsure) return start;
+        spent += allowed - steps;
+        if (outcome == QuickMatcher::Outcome::kNoMatch) {
+            from = start + Utf8CharLength(utf8Subject, start);
+            continue;
+        }
+        KeepQuickMatch(spans);
+        if (!global) break;
+        from = spans[0].end;  // never empty: it holds the prefix
+    }
+    done = true;
+    return from;
+}
+
+void RegexObject::State::KeepQuickMatch(const std::vector<QuickSpan>& spans) {
+    wholeMatches.push_back(Span{spans[0].begin, spans[0].end});
+    for (int g = 1; g <= groupCount; ++g) {
+        const QuickSpan& span = spans[static_cast<std::size_t>(g)];
+        groupSpans.push_back(Span{span.begin, span.end});
+    }
+    groupsFrom.push_back(kAllGroupsKnown);
+}
+
+void RegexObject::State::FindAllFrom(bool global, std::size_t from) {
     const RE2& engine = *current->engine;
     const std::string_view prefix = current->prefix;
     const bool caseSensitive = current->caseSensitive;
@@ -202,7 +284,6 @@ void RegexObject::State::FindAll(bool global) {
     const std::size_t size = utf8Subject.size();
     re2::StringPiece whole;
     int failedStarts = prefix.size() >= kMinimumUsefulPrefix ? 0 : kFailedStartsAllowed;
-    std::size_t from = 0;
     while (from <= size) {
         bool found = false;
         if (failedStarts < kFailedStartsAllowed) {
@@ -323,11 +404,27 @@ const Span& RegexObject::State::Group(std::size_t match, int group) {
     }
     const std::size_t base = match * static_cast<std::size_t>(groupCount);
     const int from = groupsFrom[match];
-    if (from >= 0 && current->programs[static_cast<std::size_t>(from)]
-                         .captures[static_cast<std::size_t>(group)]) {
+    if (from == kAllGroupsKnown || (from >= 0 && current->programs[static_cast<std::size_t>(from)]
+                                                     .captures[static_cast<std::size_t>(group)])) {
         return groupSpans[base + static_cast<std::size_t>(group - 1)];
     }
     const Span& whole = wholeMatches[match];
+    if (current->quick) {
+        // Every group at once from the match's own text, when the quick matcher is sure.
+        std::int64_t steps =
+            kQuickStepsPerByte * static_cast<std::int64_t>(whole.end - whole.begin) +
+            kQuickStepsFloor;
+        std::vector<QuickSpan> spans;
+        if (current->quick->MatchAt(utf8Subject, whole.begin, whole.end, /*anchorEnd=*/true, spans,
+                                    steps) == QuickMatcher::Outcome::kMatch) {
+            for (int g = 1; g <= groupCount; ++g) {
+                const QuickSpan& span = spans[static_cast<std::size_t>(g)];
+                groupSpans[base + static_cast<std::size_t>(g - 1)] = Span{span.begin, span.end};
+            }
+            groupsFrom[match] = kAllGroupsKnown;
+            return groupSpans[base + static_cast<std::size_t>(group - 1)];
+        }
+    }
     const int programIndex =
         whole.end - whole.begin > kLongMatch ? FullProgram() : ProgramFor(group);
     GroupProgram& program = current->programs[static_cast<std::size_t>(programIndex)];
@@ -417,14 +514,28 @@ RegexObject::~RegexObject() = default;
 
 bool RegexObject::Create(std::string_view pattern, std::string_view subject, bool caseSensitive,
                          bool multiline, bool global, bool expandQuotes) {
+    state_->Reset();
+    state_->utf8Subject = GbkToUtf8(subject);
+    return Run(pattern, caseSensitive, multiline, global, expandQuotes);
+}
+
+bool RegexObject::CreateOnUtf8(std::string_view pattern, std::string_view utf8Subject,
+                               bool caseSensitive, bool multiline, bool global, bool expandQuotes) {
+    state_->Reset();
+    // Into the buffer the last subject had: a page after page costs no new allocation.
+    state_->utf8Subject.assign(BeforeZero(utf8Subject));
+    return Run(pattern, caseSensitive, multiline, global, expandQuotes);
+}
+
+// The rest of a Create once the subject is in place.
+bool RegexObject::Run(std::string_view pattern, bool caseSensitive, bool multiline, bool global,
+                      bool expandQuotes) {
     State& state = *state_;
-    state.Reset();
     state.engineCreated = true;
     const std::string gbkPattern =
         expandQuotes ? ExpandQuotes(pattern) : std::string(BeforeZero(pattern));
     const std::string utf8Pattern = GbkToUtf8(gbkPattern);
     state.pattern = Utf8ToGbk(utf8Pattern);
-    state.utf8Subject = GbkToUtf8(subject);
     CompiledPattern& compiledPattern = state.Compile(utf8Pattern, caseSensitive, multiline);
     if (!compiledPattern.engine) return false;
     state.current = &compiledPattern;

@@ -20,6 +20,13 @@ public:
     bool Create(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
                 bool multiline = true, bool global = true, bool expandQuotes = false);
 
+    // As Create over Utf8ToGbk(utf8Subject), for a UTF-8 subject that GbkToUtf8 turns back
+    // into the same bytes (RoundTripsThroughGbk says so): every match, group and position is
+    // the same, and the subject is not converted on the way in.
+    bool CreateOnUtf8(std::string_view pattern, std::string_view utf8Subject,
+                      bool caseSensitive = false, bool multiline = true, bool global = true,
+                      bool expandQuotes = false);
+
     std::string GetPattern() const;
     std::string ReplaceMatches(std::string_view replacement) const;
     int MatchCount() const;
@@ -33,6 +40,9 @@ public:
     int SubMatchCount() const;
 
 private:
+    bool Run(std::string_view pattern, bool caseSensitive, bool multiline, bool global,
+             bool expandQuotes);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -85,7 +85,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
             outcome.web = fetch.response.outcome;
             outcome.unanswered = std::move(fetch.unanswered);
         }
-        return SitePageText(fetch.response.body);
+        return ReadSitePage(fetch.response.body);
     };
     // After the last row: how the run ended, unless it was stopped.
     const auto tell = [&] {
@@ -103,7 +103,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     encodedKeyword = EncodeKeyword(keyword);
 
     if (!pause.BeforeRequest(stop)) return;
-    std::string pageText = fetchPage(1);
+    SitePage pageText = fetchPage(1);
     if (stopped()) return;  // a request cut short by the stop may have read half a page
     // A site without a pager is read page after page until one has no hits.
     int pageCount = 1;

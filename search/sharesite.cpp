@@ -57,6 +57,52 @@ std::string Field(const SiteProfile& profile, std::string text) {
     return text;
 }
 
+// A page's text, GBK or UTF-8 as SitePage says.
+struct PageView {
+    std::string_view text;
+    bool utf8 = false;
+};
+
+bool Create(RegexObject& regex, const ProfilePattern& pattern, PageView page) {
+    if (!page.utf8) return Create(regex, pattern, page.text);
+    return regex.CreateOnUtf8(pattern.gbk, page.text, pattern.caseSensitive, pattern.multiline,
+                              /*global=*/true, /*expandQuotes=*/false);
+}
+
+int PageCountOf(RegexObject& regex, PageView page) {
+    const SiteProfile& profile = SiteInForce();
+    if (!profile.pageCount) return 1;
+    // A failed Create leaves no matches, which falls through to the count of 1.
+    Create(regex, *profile.pageCount, page);
+    // The pager's last number decides, not its largest.
+    int pageCount = 0;
+    const int matches = regex.MatchCount();
+    for (int i = 1; i <= matches; ++i) pageCount = ReadPageNumber(regex.SubMatchText(i, 1));
+    return pageCount == 0 ? 1 : pageCount;
+}
+
+std::vector<SearchResult> ResultsOf(RegexObject& regex, PageView page) {
+    const SiteProfile& profile = SiteInForce();
+    std::vector<SearchResult> hits;
+    if (!Create(regex, profile.row, page)) return hits;
+    const int matches = regex.MatchCount();
+    hits.reserve(static_cast<std::size_t>(matches > 0 ? matches : 0));
+    // Group 0 is the whole match; a field the profile does not take stays empty.
+    const auto group = [&](int i, int number) {
+        return number > 0 ? Field(profile, regex.SubMatchText(i, number)) : std::string();
+    };
+    for (int i = 1; i <= matches; ++i) {
+        SearchResult hit;
+        hit.shareId = group(i, profile.idGroup);
+        hit.resourceName = group(i, profile.nameGroup);
+        hit.fileSize = group(i, profile.sizeGroup);  // "" when the page gives no size
+        hit.downloadCount = group(i, profile.downloadsGroup);
+        hit.address = group(i, profile.addressGroup);
+        hits.push_back(std::move(hit));
+    }
+    return hits;
+}
+
 }  // namespace
 
 std::string ResultPageText(const Bytes& body) { return Utf8ToGbk(TextBeforeZero(body)); }
@@ -91,38 +137,28 @@ std::string SearchAddressStem(std::string_view keyword) {
         {{"base", SiteBase()}, {"keyword", EncodeKeyword(keyword)}, {"page", ""}});
 }
 
+SitePage ReadSitePage(const Bytes& body) {
+    if (SiteInForce().pageEncoding == SiteEncoding::kUtf8) {
+        std::string text = TextBeforeZero(body);
+        if (RoundTripsThroughGbk(text)) return SitePage{std::move(text), true};
+    }
+    return SitePage{SitePageText(body), false};
+}
+
 int ExtractPageCount(RegexObject& regex, std::string_view pageText) {
-    const SiteProfile& profile = SiteInForce();
-    if (!profile.pageCount) return 1;
-    // A failed Create leaves no matches, which falls through to the count of 1.
-    Create(regex, *profile.pageCount, pageText);
-    // The pager's last number decides, not its largest.
-    int pageCount = 0;
-    const int matches = regex.MatchCount();
-    for (int i = 1; i <= matches; ++i) pageCount = ReadPageNumber(regex.SubMatchText(i, 1));
-    return pageCount == 0 ? 1 : pageCount;
+    return PageCountOf(regex, PageView{pageText, false});
+}
+
+int ExtractPageCount(RegexObject& regex, const SitePage& page) {
+    return PageCountOf(regex, PageView{page.text, page.utf8});
 }
 
 std::vector<SearchResult> ExtractResults(RegexObject& regex, std::string_view pageText) {
-    const SiteProfile& profile = SiteInForce();
-    std::vector<SearchResult> hits;
-    if (!Create(regex, profile.row, pageText)) return hits;
-    const int matches = regex.MatchCount();
-    hits.reserve(static_cast<std::size_t>(matches > 0 ? matches : 0));
-    // Group 0 is the whole match; a field the profile does not take stays empty.
-    const auto group = [&](int i, int number) {
-        return number > 0 ? Field(profile, regex.SubMatchText(i, number)) : std::string();
-    };
-    for (int i = 1; i <= matches; ++i) {
-        SearchResult hit;
-        hit.shareId = group(i, profile.idGroup);
-        hit.resourceName = group(i, profile.nameGroup);
-        hit.fileSize = group(i, profile.sizeGroup);  // "" when the page gives no size
-        hit.downloadCount = group(i, profile.downloadsGroup);
-        hit.address = group(i, profile.addressGroup);
-        hits.push_back(std::move(hit));
-    }
-    return hits;
+    return ResultsOf(regex, PageView{pageText, false});
+}
+
+std::vector<SearchResult> ExtractResults(RegexObject& regex, const SitePage& page) {
+    return ResultsOf(regex, PageView{page.text, page.utf8});
 }
 
 std::string GoPageAddress(std::string_view shareId) {

@@ -34,6 +34,16 @@ std::string GoPageText(const Bytes& body);
 // from the profile's page encoding. Result pages, go pages and the hot list alike.
 std::string SitePageText(const Bytes& body);
 
+// A page of the site in force as the page parsers read it: its SitePageText, or, when the page
+// arrives as UTF-8 that comes back byte for byte from GBK, the body itself, which the patterns
+// then read as they would read its GBK text, with every field the same, without converting
+// the page on the way.
+struct SitePage {
+    std::string text;
+    bool utf8 = false;  // text is the UTF-8 body rather than GBK text
+};
+SitePage ReadSitePage(const Bytes& body);
+
 // The keyword as the search address holds it: percent-encoded from the profile's keyword bytes.
 std::string EncodeKeyword(std::string_view keyword);
 // The search address of a page; pageNumber counts from 1, the profile's first page.
@@ -45,8 +55,10 @@ std::string SearchAddressStem(std::string_view keyword);
 // The number of pages the first page announces: the last pager match's number, at least 1;
 // 1 for a profile without a pager pattern.
 int ExtractPageCount(RegexObject& regex, std::string_view pageText);
+int ExtractPageCount(RegexObject& regex, const SitePage& page);
 // The hits of a page with their fields cleaned as the profile says.
 std::vector<SearchResult> ExtractResults(RegexObject& regex, std::string_view pageText);
+std::vector<SearchResult> ExtractResults(RegexObject& regex, const SitePage& page);
 std::string GoPageAddress(std::string_view shareId);
 // The real address a go page carries ("" when none); a profile without a go target pattern
 // takes none from its go pages.

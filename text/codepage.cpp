@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "text/bytes.h"
 #include "text/cp936table.h"
@@ -209,8 +210,72 @@ std::string GbkToUtf8(std::string_view gbk) {
     return utf8;
 }
 
+namespace {
+
+// By UTF-16 unit: whether the character comes back from its GBK form unchanged. Made once.
+const std::vector<std::uint8_t>& GbkRoundTrips() {
+    static const std::vector<std::uint8_t> roundTrips = [] {
+        const Cp936Table& table = Cp936Table::Get();
+        std::vector<std::uint8_t> result(0x10000, 0);
+        for (char32_t unit = 0x80; unit < 0x10000; ++unit) {
+            if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) continue;
+            const std::uint16_t code = table.Encode(static_cast<char16_t>(unit));
+            if (code == 0) continue;
+            const auto lead = static_cast<unsigned char>(code >> 8);
+            const auto second = static_cast<unsigned char>(code & 0xFF);
+            const char16_t back =
+                code < 0x100
+                    ? (Cp936Table::IsLead(second) ? char16_t{0} : table.DecodeSingle(second))
+                    : (Cp936Table::IsLead(lead) && Cp936Table::IsSecond(second)
+                           ? table.DecodePair(lead, second)
+                           : char16_t{0});
+            result[unit] = back == unit ? 1 : 0;
+        }
+        return result;
+    }();
+    return roundTrips;
+}
+
+}  // namespace
+
+bool RoundTripsThroughGbk(std::string_view utf8) {
+    const std::uint8_t* roundTrips = GbkRoundTrips().data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        // Pages are mostly ASCII markup: 32 bytes at a time first.
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+        while (at + 32 <= utf8.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, utf8.data() + at, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+            at += 32;
+        }
+        at = AsciiRunEnd(utf8, at);
+        while (at < utf8.size() && bytes[at] >= 0x80) {
+            const unsigned char lead = bytes[at];
+            if (lead >= 0xE1 && lead <= 0xEC && at + 2 < utf8.size() &&
+                (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
+                // Three bytes, as most characters here are (Chinese): read directly.
+                const char32_t codePoint = (static_cast<char32_t>(lead & 0x0F) << 12) |
+                                           (static_cast<char32_t>(bytes[at + 1] & 0x3F) << 6) |
+                                           (bytes[at + 2] & 0x3F);
+                if (!roundTrips[codePoint]) return false;
+                at += 3;
+                continue;
+            }
+            const DecodedChar ch = DecodeUtf8(utf8.substr(at));
+            // An ill-formed sequence decodes to U+FFFD, which GBK lacks.
+            if (ch.codePoint >= 0x10000 || !roundTrips[ch.codePoint]) return false;
+            at += ch.length;
+        }
+    }
+    return utf8.find('\0') == std::string_view::npos;
+}
+
 std::string Utf8ToGbk(std::string_view utf8) {
     utf8 = BeforeZero(utf8);
+    if (AsciiRunEnd(utf8, 0) == utf8.size()) return std::string(utf8);  // most fields
     const Cp936Table& table = Cp936Table::Get();
     std::string gbk;
     gbk.reserve(utf8.size());

@@ -408,5 +408,67 @@ TEST(RegexObject, ManyMatchesAreAllKept) {
     EXPECT_EQ(page.substr(static_cast<std::size_t>(position), 3), "<b>");
 }
 
+// The texts and places a RegexObject gives for every match and group, in one string.
+std::string Everything(const RegexObject& regex) {
+    std::string all = std::to_string(regex.MatchCount()) + ";";
+    for (int i = 1; i <= regex.MatchCount(); ++i) {
+        int position = 0;
+        all += regex.MatchText(i, &position) + "@" + std::to_string(position) + ";";
+        for (int j = 1; j <= regex.SubMatchCount(); ++j) {
+            all += regex.SubMatchText(i, j, &position) + "@" + std::to_string(position) + ";";
+        }
+    }
+    return all;
+}
+
+TEST(RegexObject, Utf8SubjectReadsAsItsGbkText) {
+    struct Case {
+        std::string pattern, utf8Subject;
+        bool caseSensitive;
+    };
+    const Case cases[] = {
+        {"<a href=\"/t/([0-9a-z]+)\" title=\"(.*?)\">([\\s\\S]*?)</a>",
+         "x<a href=\"/t/ab1\" title=\"文件\">名<b>字</b></a><A HREF=\"/T/c\" title=\"\">\n</a>",
+         false},
+        {"文件大小：([0-9.a-zA-Z]+)( |<i>)", "文件大小：1.5GB 文件大小：2K<i>", true},
+        {"&nbsp;([0-9]{1,})&nbsp;", "&nbsp;1&nbsp;&NBSP;2&nbsp;", false},
+        {"(中)|(文)", "文中文", true},  // no leading literal: RE2 finds, groups read after
+        {"^(\\w+)$", "ab\ncd", true},   // assertions: RE2 alone
+        {"(x*)", "中x", true},          // empty matches
+    };
+    for (const Case& c : cases) {
+        RegexObject fromGbk;
+        RegexObject fromUtf8;
+        ASSERT_TRUE(fromGbk.Create(G(c.pattern), G(c.utf8Subject), c.caseSensitive));
+        ASSERT_TRUE(fromUtf8.CreateOnUtf8(G(c.pattern), c.utf8Subject, c.caseSensitive));
+        EXPECT_GT(fromGbk.MatchCount(), 0) << c.pattern;
+        EXPECT_EQ(Everything(fromUtf8), Everything(fromGbk)) << c.pattern;
+    }
+}
+
+TEST(RegexObject, HostileRowsFindTheSameMatchesOnceTheQuickSearchGivesUp) {
+    // 10 000 places where the row's literal repeats without the rest, or where the row fails at
+    // its last literal, before and between real rows: the quick search runs out of steps and
+    // RE2 goes on from there with the same answer.
+    const std::string row = "<a href=\"/t/([0-9]+)\">([\\s\\S]*?)</a><i>([0-9]+)</i>!";
+    std::string repeats;
+    std::string lastFails;
+    for (int i = 0; i < 10000; ++i) {
+        repeats += "<a href=\"/t/1\">x";
+        lastFails += "<a href=\"/t/1\">x</a><i>2</i>?";
+    }
+    for (const std::string& hostile : {repeats, lastFails}) {
+        const std::string page =
+            "<a href=\"/t/7\">a</a><i>8</i>!" + hostile + "<a href=\"/t/9\">b</a><i>10</i>!";
+        RegexObject regex;
+        ASSERT_TRUE(regex.Create(row, page));
+        ASSERT_EQ(regex.MatchCount(), 2);
+        EXPECT_EQ(regex.SubMatchText(1, 1), "7");
+        EXPECT_EQ(regex.SubMatchText(1, 3), "8");
+        EXPECT_EQ(regex.SubMatchText(2, 1), "1");  // the hostile run's first opening ends here
+        EXPECT_EQ(regex.SubMatchText(2, 3), "10");
+    }
+}
+
 }  // namespace
 }  // namespace lq

@@ -207,3 +207,49 @@ TEST(GbkUtf8, ConcurrentConversionsDoNotInterfere) {
 
 }  // namespace
 }  // namespace lq
+
+namespace lq {
+namespace {
+
+std::string Utf8Of(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+TEST(RoundTripsThroughGbk, SaysExactlyWhenGbkGivesTheTextBack) {
+    // Every character of the basic plane, between ASCII so that runs are walked too.
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::string text = "a" + Utf8Of(c) + "b";
+        ASSERT_EQ(RoundTripsThroughGbk(text), GbkToUtf8(Utf8ToGbk(text)) == text)
+            << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    const std::string others[] = {
+        "",
+        "plain ASCII text",
+        "\xe6\x96\x87\xe4\xbb\xb6 and \xe2\x82\xac",  // 文件 and the euro sign
+        "\xf0\x9f\x98\x80",                           // above the basic plane
+        "\xef\xbf\xbd",                               // U+FFFD itself
+        "\xc3",                                       // cut short
+        "\xc0\xaf",                                   // overlong
+        "\xed\xa0\x80",                               // a surrogate
+        "\xff",
+        std::string("a\0b", 3),  // a zero byte ends the text for the conversions
+    };
+    for (const std::string& text : others) {
+        EXPECT_EQ(RoundTripsThroughGbk(text), GbkToUtf8(Utf8ToGbk(text)) == text) << text;
+    }
+}
+
+}  // namespace
+}  // namespace lq
