@@ -92,8 +92,9 @@ Win32Window::Win32Window(HINSTANCE instance)
       pageBrush_(CreateSolidBrush(kPageWhite)),
       opener_(OpenWithShell),
       messageShower_(ShowMessageBox),
-      view_(*this, gate_),
-      runs_(std::make_unique<SearchRuns>(view_)) {
+      view_(*this),
+      runs_(std::make_unique<SearchRuns>(view_)),
+      actions_(*this, *runs_) {
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                  ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS |
                                      ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
@@ -130,20 +131,13 @@ Win32Window::~Win32Window() {
 void Win32Window::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    {
-        std::lock_guard lock(queuedMutex_);
-        acceptingQueued_ = false;
-        queued_.clear();
-    }
     runs_->RequestStopAll();
-    background_.RequestStopAll();
     gate_.CloseAndDrain([] {
         // Looking at the queue handles the calls other threads sent to this thread's windows.
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     });
     runs_->JoinAll();
-    background_.JoinAll();
 }
 
 // ---- Building the controls from the table ----
@@ -176,6 +170,7 @@ void Win32Window::BuildControls() {
     progress_ = Control("进度条1");
     statusBar_ = Control("状态条1");
     hotTemplate_ = Control("超级按钮1");
+    speedOptionFlag_ = std::make_shared<std::atomic<bool>>(SpeedOptionChecked());
 
     toolTips_ = CreateWindowExW(
         0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -387,16 +382,16 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND window, UINT message, WPARAM wPara
 LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kRunCallMessage:
-            (*reinterpret_cast<std::function<void()>*>(lParam))();
-            return 0;
-        case kQueuedCallsMessage:
-            RunQueuedCalls();
+            (*reinterpret_cast<const std::function<void()>*>(lParam))();
             return 0;
         case kControlEventMessage:
             Dispatch(static_cast<ControlEvent>(wParam), reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+                if (reinterpret_cast<HWND>(lParam) == speedOption_) {
+                    speedOptionFlag_->store(SpeedOptionChecked());
+                }
                 Dispatch(ControlEvent::Clicked, reinterpret_cast<HWND>(lParam));
                 return 0;
             }
@@ -552,110 +547,70 @@ void Win32Window::Dispatch(ControlEvent event, HWND source) {
         if (binding.control != tableName || binding.event != event) continue;
         const HWND outer = eventSource_;
         eventSource_ = source;
-        Run(binding.action);
+        actions_.Run(binding.action, source);
         eventSource_ = outer;
     }
 }
 
 void Win32Window::RaiseCreated() { Dispatch(ControlEvent::Created, window_); }
 
-void Win32Window::Run(WindowAction action) {
-    switch (action) {
-        case WindowAction::StartUp:
-            StartUp();
-            return;
-        case WindowAction::StartSearch:
-            StartSearch();
-            return;
-        case WindowAction::OpenSelectedResult:
-            OpenSelectedResult();
-            return;
-        case WindowAction::HotKeywordClick:
-            HotKeywordClick();
-            return;
-        case WindowAction::CopyDonationAccount:
-            CopyDonationAccount();
-            return;
-        case WindowAction::OpenOfficialSite:
-        case WindowAction::OpenNewsSite:
-        case WindowAction::OpenGroupJoinLink:
-        case WindowAction::OpenDonationPage:
-            // The about tab's fixed links are the program's own and are opened as they are.
-            if (const auto address = FixedLinkAddress(action)) OpenAddress(GbkToWide(*address));
-            return;
+// ---- Toolkit primitives of the shared actions ----
+
+void Win32Window::PlaceHotButton(int row, int column,
+                                 const std::optional<std::string>& captionUtf8) {
+    HWND button = CloneSuperButton(hotTemplate_);
+    hotButtons_[row - 1][column - 1] = button;
+    const GridPlace place = HotGridPlace(row, column);
+    RECT current = PlaceOf(button);
+    SetWindowPos(button, nullptr, tabOrigin_.x + place.left, tabOrigin_.y + place.top, place.width,
+                 current.bottom - current.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetOwnVisible(button, true);
+    if (captionUtf8) {
+        const std::wstring caption = Utf8ToWide(*captionUtf8);
+        controls_[button].caption = caption;
+        InvalidateRect(button, nullptr, TRUE);
+        SetToolTip(button, caption);
     }
-}
-
-bool Win32Window::PostToGui(std::function<void()> call) {
-    {
-        std::lock_guard lock(queuedMutex_);
-        if (!acceptingQueued_) return false;
-        queued_.push_back(std::move(call));
-    }
-    return PostMessageW(window_, kQueuedCallsMessage, 0, 0) != FALSE;
-}
-
-void Win32Window::RunQueuedCalls() {
-    std::deque<std::function<void()>> calls;
-    {
-        std::lock_guard lock(queuedMutex_);
-        calls.swap(queued_);
-    }
-    for (auto& call : calls) call();
-}
-
-// ---- Start-up ----
-
-void Win32Window::StartUp() {
-    // The window is shown at once; the hot list and then the notice arrive when the site
-    // answers, each applied on the GUI thread.
-    background_.Start([this](std::stop_token stop) {
-        // A site profile without a hot list leaves the hot-keyword tab empty.
-        if (SiteInForce().hot) {
-            std::vector<std::string> titles = FetchHotTitles(stop);
-            if (stop.stop_requested()) return;
-            PostToGui([this, titles = std::move(titles)]() mutable {
-                FillHotButtons(std::move(titles));
-            });
-        }
-        std::string notice = FetchNoticeText(stop);
-        if (stop.stop_requested()) return;
-        PostToGui([this, notice = std::move(notice)] {
-            ShowNotice(notice);
-            startUpFinished_ = true;
-        });
-    });
-}
-
-void Win32Window::FillHotButtons(std::vector<std::string> titles) {
-    hotTitles_ = std::move(titles);
-    size_t n = 0;
-    for (int r = 1; r <= kHotGridRows; ++r) {
-        for (int c = 1; c <= kHotGridColumns; ++c) {
-            HWND button = CloneSuperButton(hotTemplate_);
-            hotButtons_[r - 1][c - 1] = button;
-            const GridPlace place = HotGridPlace(r, c);
-            RECT current = PlaceOf(button);
-            SetWindowPos(button, nullptr, tabOrigin_.x + place.left, tabOrigin_.y + place.top,
-                         place.width, current.bottom - current.top, SWP_NOZORDER | SWP_NOACTIVATE);
-            SetOwnVisible(button, true);
-            ++n;
-            if (hotTitles_.size() < n) continue;  // keeps "超级按钮" and no tooltip
-            std::string& title = hotTitles_[n - 1];
-            title = CleanHotTitle(title);
-            const std::wstring caption = GbkToWide(title);
-            controls_[button].caption = caption;
-            InvalidateRect(button, nullptr, TRUE);
-            SetToolTip(button, caption);
-        }
-    }
+    // The tab control stays under the pages' controls, the new button's too.
     SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void Win32Window::ShowNotice(std::string_view noticeText) {
-    if (const std::optional<std::string> shown = NoticeToShow(noticeText)) {
-        SetPartText(0, GbkToWide(*shown));
-    }
+void Win32Window::SetStatusTextUtf8(const std::string& text) { SetPartText(0, Utf8ToWide(text)); }
+
+void Win32Window::SetKeywordUtf8(const std::string& text) { SetKeywordText(Utf8ToWide(text)); }
+
+std::optional<std::string> Win32Window::SuperButtonCaptionUtf8(ControlRef control) const {
+    const auto it = controls_.find(static_cast<HWND>(const_cast<void*>(control)));
+    if (it == controls_.end()) return std::nullopt;
+    return WideToUtf8(it->second.caption);
+}
+
+std::string Win32Window::SelectedAddressUtf8() const {
+    return WideToUtf8(CellText(SelectedRow(), kAddressColumn));
+}
+
+void Win32Window::OpenAddressUtf8(const std::string& address) {
+    if (!address.empty() && opener_) opener_(Utf8ToWide(address));
+}
+
+void Win32Window::PutOnClipboardUtf8(const std::string& text) {
+    PutOnClipboard(window_, Utf8ToWide(text));
+}
+
+void Win32Window::ShowMessageUtf8(const std::string& text, const std::string& title) {
+    if (messageShower_) messageShower_(Utf8ToWide(text), Utf8ToWide(title));
+}
+
+void Win32Window::RunStarting() { emptyListLine_.clear(); }
+
+// A message sent from another thread is handled on the window's thread whenever it looks at its
+// messages, in a modal loop too; sent to a window that is gone, it returns at once.
+bool Win32Window::CarryOut(const std::function<void()>& call) {
+    return gate_.CarryOut(call, GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId(),
+                          [this](const std::function<void()>& onWindowThread) {
+                              SendMessageW(window_, kRunCallMessage, 0,
+                                           reinterpret_cast<LPARAM>(&onWindowThread));
+                          });
 }
 
 HWND Win32Window::HotButton(int number) const {
@@ -687,6 +642,10 @@ bool Win32Window::SpeedOptionChecked() const {
     return SendMessageW(speedOption_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+RunInput Win32Window::CurrentRunInput() const {
+    return RunInput{WideToGbk(KeywordText()), speedOptionFlag_};
+}
+
 void Win32Window::SelectPage(int page) {
     // Selecting by message sends no change notice: the pages are switched here.
     SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
@@ -704,16 +663,11 @@ void Win32Window::ClearRows() {
     InvalidateRect(list_, nullptr, TRUE);
 }
 
-int Win32Window::AppendRow() {
-    rows_.emplace_back();
+void Win32Window::AddRow(std::array<std::wstring, kResultColumns> cells) {
+    rows_.push_back(std::move(cells));
     // Repaints are coalesced by the list; a row costs no drawing of its own here.
     SendMessageW(list_, LVM_SETITEMCOUNT, rows_.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    return static_cast<int>(rows_.size()) - 1;
-}
-
-void Win32Window::SetCellText(int row, int column, std::wstring text) {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= kResultColumns) return;
-    rows_[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
+    const auto row = static_cast<LPARAM>(rows_.size() - 1);
     SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
 }
 
@@ -798,48 +752,6 @@ void Win32Window::WaitProcessingEvents(int milliseconds) {
 void Win32Window::ShowEmptyListLine(std::wstring line) {
     emptyListLine_ = std::move(line);
     InvalidateRect(list_, nullptr, TRUE);
-}
-
-// ---- Actions ----
-
-void Win32Window::StartSearch() {
-    emptyListLine_.clear();
-    runs_->StartSearch();
-}
-
-void Win32Window::HotKeywordClick() {
-    const HWND source = eventSource_;
-    if (controls_.find(source) == controls_.end()) return;
-    SetKeywordText(Caption(source));
-    WaitProcessingEvents(kHotKeywordWaitMs);
-    StartSearch();
-    SelectPage(0);
-}
-
-void Win32Window::OpenSelectedResult() {
-    const std::string cell = WideToGbk(CellText(SelectedRow(), kAddressColumn));
-    // A go address costs a request: resolved off the GUI thread, opened when it arrives. A
-    // newer double-click supersedes this one, which then opens nothing.
-    opening_.request_stop();
-    opening_ = background_.Start([this, cell](std::stop_token stop) {
-        std::string target = AddressToOpen(cell, stop);
-        if (stop.stop_requested() || target.empty()) return;
-        PostToGui([this, stop, target = GbkToWide(target)] {
-            if (!stop.stop_requested()) OpenAddress(target);
-        });
-    });
-}
-
-void Win32Window::OpenAddress(const std::wstring& address) {
-    if (!address.empty() && opener_) opener_(address);
-}
-
-void Win32Window::CopyDonationAccount() {
-    // The setting itself, not the box's text.
-    PutOnClipboard(window_, Utf8ToWide(DonationAccountUtf8()));
-    if (messageShower_) {
-        messageShower_(Utf8ToWide(kAccountCopiedText), Utf8ToWide(kAccountCopiedTitle));
-    }
 }
 
 // ---- Moving the window ----

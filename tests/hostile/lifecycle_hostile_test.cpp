@@ -78,7 +78,7 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveOneRunsRowsAndNothingBehind) {
     view.SetSpeedOption(true);
     {
         SearchRuns runs(view);
-        for (int i = 0; i < 200; ++i) runs.StartSearch();
+        for (int i = 0; i < 200; ++i) runs.StartSearch(view.Input());
 
         ASSERT_TRUE(WaitUntil([&] { return !runs.AnyRunning(); }, 60s));
         EXPECT_FALSE(runs.Lock().IsHeld());
@@ -99,9 +99,11 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveOneRunsRowsAndNothingBehind) {
         EXPECT_EQ(rows, expected) << "last keyword " << keyword;
         EXPECT_EQ(view.RangeMaximum(), 3);
         EXPECT_EQ(view.Position(), 3);
-        // Superseded runs mostly never reached the list; every one that did cleared it first.
-        EXPECT_GE(view.Clears(), view.KeywordReads());
-        std::cout << "runs that read a keyword: " << view.KeywordReads() << " of 200; requests "
+        // Superseded runs mostly never reached the list; the last one did and cleared it first.
+        EXPECT_EQ(view.KeywordReads(), 200);
+        EXPECT_GE(view.Clears(), 1);
+        EXPECT_LE(view.Clears(), 200);
+        std::cout << "runs that reached the list: " << view.Clears() << " of 200; requests "
                   << site.Stats().requests << "\n";
     }
     // Each run's thread and its per-thread connection are gone; so is the site's.

@@ -272,12 +272,13 @@ TEST(WinWindow, TheSearchButtonFillsTheListAndTheProgressBar) {
     EXPECT_EQ(window.EmptyListLine(), L"");
 }
 
-// The run tells its view how it ended, from its own thread; the call is carried out on this
-// thread while the run waits.
-void TellOutcomeFromARun(Win32Window& window, const RunOutcome& outcome) {
+// A run started now tells its view how it ended, from its own thread, naming the keyword it was
+// given; the call is carried out on this thread while the run waits.
+void TellOutcomeFromARun(Win32Window& window, const RunOutcome& given) {
+    RunOutcome outcome = given;
+    outcome.keyword = window.CurrentRunInput().keyword;
     std::atomic<bool> told{false};
     std::thread run([&window, &outcome, &told] {
-        window.View().ReadKeyword();  // as a run does first; the line names that keyword
         window.View().ShowRunOutcome(outcome);
         told = true;
     });
@@ -331,10 +332,8 @@ TEST(WinWindow, AThousandRowsFromARunThreadArriveIntact) {
         SearchView& view = window.View();
         view.ClearRows();
         for (int i = 0; i < 1000; ++i) {
-            const int row = view.AppendRow();
-            view.SetCellText(row, 0, std::to_string(row + 1));
-            view.SetCellText(row, 1, name);
-            view.SetCellText(row, 4, "http://h/go/" + std::to_string(i));
+            view.AddRow(ResultRow{
+                {std::to_string(i + 1), name, "", "", "http://h/go/" + std::to_string(i)}});
         }
         done = true;
     });
@@ -497,14 +496,18 @@ TEST(WinWindow, ClosingDuringARunEndsAndReleasesARunBlockedInAWindowOperation) {
         ASSERT_TRUE(PumpUntil([] { return !SharedSite().SearchedKeywords().empty(); }));
         // A second caller blocked in a window operation while this thread does not look at
         // its messages: closing must let it go.
-        std::atomic<int> appended{-2};
-        std::thread blocked([&window, &appended] { appended = window.View().AppendRow(); });
+        std::atomic<bool> returned{false};
+        std::thread blocked([&window, &returned] {
+            window.View().AddRow(ResultRow{{"1", "x", "", "", "http://h/go/1"}});
+            returned = true;
+        });
         SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
         EXPECT_FALSE(IsWindow(window.Handle()));
         window.Shutdown();  // returns: the run's request is stopped, the blocked call released
         blocked.join();
         EXPECT_FALSE(window.Runs().AnyRunning());
-        EXPECT_EQ(appended.load(), -1) << "the operation did nothing";
+        EXPECT_TRUE(returned.load());
+        EXPECT_EQ(window.RowCount(), 0) << "the operation did nothing";
     }
     SharedSite().SetSearchDelay(std::chrono::milliseconds(0));
     MSG quit;
