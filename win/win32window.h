@@ -1,6 +1,7 @@
-// The program's one window on Windows, made of the platform's own controls from the control
-// table in ui/: the event bindings, the window operations the search runs use, and the toolkit
-// primitives (WindowPort) the shared actions in ui/ run on. Every run passes the run gate.
+// The program's one window on Windows: wires the parts made of the platform's own controls
+// (windowbuilder, tabpages, superbutton, resultslist, dpi) to the window's messages, the event
+// bindings, the search runs and the shared actions in ui/, whose toolkit primitives
+// (WindowPort) it implements. Every size is scaled to the DPI of the monitor it stands on.
 #pragma once
 
 #include <windows.h>
@@ -8,22 +9,23 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "search/runoutcome.h"
 #include "search/searchview.h"
-#include "ui/controltable.h"
 #include "ui/eventbindings.h"
 #include "ui/hotbuttongrid.h"
 #include "ui/rungate.h"
 #include "ui/windowactions.h"
 #include "ui/windowport.h"
+#include "win/controlset.h"
 #include "win/gdihandles.h"
+#include "win/resultslist.h"
+#include "win/superbutton.h"
+#include "win/tabpages.h"
 #include "win/winsearchview.h"
 
 namespace lq {
@@ -48,6 +50,7 @@ public:
     Win32Window& operator=(const Win32Window&) = delete;
 
     HWND Handle() const { return window_; }
+    int Dpi() const { return dpi_; }
 
     // Start-up and ending.
     void RaiseCreated();  // the created event: start-up work begins off the GUI thread
@@ -61,26 +64,24 @@ public:
     void SetKeywordText(const std::wstring& text);
     bool SpeedOptionChecked() const;
     RunInput CurrentRunInput() const override;
-    void SelectPage(int page) override;
-    int CurrentPage() const;
-    void ClearRows();
-    void AddRow(std::array<std::wstring, kResultColumns> cells);
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    std::wstring CellText(int row, int column) const;  // "" outside the rows and columns
-    int SelectedRow() const;                           // first selected row, -1 for none
-    void SetProgressRange(int minimum, int maximum);
-    void SetProgressPosition(int position);
+    void SelectPage(int page) override { pages_.Select(page); }
+    int CurrentPage() const { return pages_.Current(); }
+    int RowCount() const { return list_.RowCount(); }
+    std::wstring CellText(int row, int column) const { return list_.CellText(row, column); }
+    int SelectedRow() const { return list_.SelectedRow(); }
     void SetPartText(int part, const std::wstring& text);  // only part 0 exists
     std::wstring PartText(int part) const;
     HWND CloneSuperButton(HWND source);
-    std::wstring Caption(HWND superButton) const;
-    std::wstring ToolTipText(HWND superButton) const;
-    bool OwnVisible(HWND control) const;  // its own state, whatever page is shown
+    std::wstring Caption(HWND superButton) const { return superButtons_.Caption(superButton); }
+    std::wstring ToolTipText(HWND superButton) const {
+        return superButtons_.ToolTipText(superButton);
+    }
+    bool OwnVisible(HWND control) const { return pages_.OwnVisible(control); }
     HWND EventSource() const { return eventSource_; }
     void WaitProcessingEvents(int milliseconds) override;
     // The line over an empty list that says why it is empty; "" for none.
-    void ShowEmptyListLine(std::wstring line);
-    const std::wstring& EmptyListLine() const { return emptyListLine_; }
+    void ShowEmptyListLine(std::wstring line) { list_.ShowEmptyLine(std::move(line)); }
+    const std::wstring& EmptyListLine() const { return list_.EmptyLine(); }
 
     // Start-up pieces, also driven directly by tests. Titles and notice are GBK.
     void FillHotButtons(std::vector<std::string> titles) {
@@ -91,9 +92,9 @@ public:
     bool StartUpFinished() const { return actions_.StartUpEnded(); }
     const std::vector<std::string>& HotTitles() const { return actions_.HotTitles(); }
 
-    HWND Control(std::string_view utf8Name) const;
+    HWND Control(std::string_view utf8Name) const { return controls_.Named(utf8Name); }
     // Where a control stands in its parent's coordinates (the tab control's for page controls).
-    RECT PlaceOf(HWND control) const;
+    RECT PlaceOf(HWND control) const { return pages_.PlaceOf(control, window_, dpi_); }
     SearchRuns& Runs() { return *runs_; }
     SearchView& View() { return view_; }
     void SetOpener(Opener opener) { opener_ = std::move(opener); }
@@ -108,30 +109,16 @@ public:
     bool CarryOut(const std::function<void()>& call) override;
 
 private:
-    struct ControlState {
-        std::string_view tableName;  // clones carry their template's
-        int page = -1;               // tab page, -1 on the window
-        bool ownVisible = true;
-        std::wstring caption;  // super buttons
-        std::wstring toolTip;
-        bool linkLook = false;
-    };
-
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR self);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleNotify(const NMHDR& header);
     LRESULT ColourStatic(HDC dc, HWND control);
-    void DrawSuperButton(const DRAWITEMSTRUCT& item);
-    void DrawEmptyListLine(HDC dc);
-
     void BuildControls();
-    HWND MakeControl(const ControlRow& row, int x, int y);
-    void Register(HWND hwnd, ControlState control);
-    void ApplyPageVisibility();
-    void SetOwnVisible(HWND control, bool visible);
-    void SetToolTip(HWND control, const std::wstring& text);
+    // Places every control, its font and the list's columns for dpi; the window keeps its place.
+    void LayOut(int dpi);
+    void Dispatch(ControlEvent event, HWND source);
 
     // WindowPort: the primitives the shared actions use.
     void SetKeywordUtf8(const std::string& text) override;
@@ -143,31 +130,24 @@ private:
     void SetStatusTextUtf8(const std::string& text) override;
     void PlaceHotButton(int row, int column,
                         const std::optional<std::string>& captionUtf8) override;
-    void RunStarting() override;
-
-    void Dispatch(ControlEvent event, HWND source);
+    void RunStarting() override { list_.ShowEmptyLine(L""); }
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
-    FontHandle font_;
-    FontHandle linkFont_;
+    int dpi_ = 96;
+    FontHandle guiFont_;
     BrushHandle pageBrush_;
-    HWND toolTips_ = nullptr;
+    ControlSet controls_;
+    TabPages pages_{controls_};
+    SuperButtons superButtons_{controls_, pages_};
+    ResultsList list_;
     HWND keywordBox_ = nullptr;
     HWND speedOption_ = nullptr;
-    HWND tabs_ = nullptr;
-    HWND list_ = nullptr;
-    HWND progress_ = nullptr;
     HWND statusBar_ = nullptr;
     HWND hotTemplate_ = nullptr;
-    POINT tabOrigin_{};
     int nextControlId_ = 1000;
-    std::map<HWND, ControlState> controls_;
-    std::map<std::string, HWND, std::less<>> byName_;
 
-    std::vector<std::array<std::wstring, kResultColumns>> rows_;
     std::wstring statusText_;
-    std::wstring emptyListLine_;
     std::array<std::array<HWND, kHotGridColumns>, kHotGridRows> hotButtons_{};
     HWND eventSource_ = nullptr;
     Opener opener_;

@@ -1,27 +1,32 @@
 #include "win/winsearchview.h"
 
+#include <commctrl.h>
+
 #include <array>
 #include <string>
 #include <utility>
 
 #include "ui/emptylisttext.h"
+#include "ui/windowport.h"
+#include "win/resultslist.h"
 #include "win/widetext.h"
-#include "win/win32window.h"
 
 namespace lq {
 
-WinSearchView::WinSearchView(Win32Window& window) : window_(window) {}
-
 void WinSearchView::ClearRows() {
-    window_.CarryOut([this] { window_.ClearRows(); });
+    window_.CarryOut([this] { list_.Clear(); });
 }
 
 void WinSearchView::SetProgressRange(int minimum, int maximum) {
-    window_.CarryOut([this, minimum, maximum] { window_.SetProgressRange(minimum, maximum); });
+    window_.CarryOut([this, minimum, maximum] {
+        SendMessageW(progress_, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+    });
 }
 
 void WinSearchView::SetProgressPosition(int position) {
-    window_.CarryOut([this, position] { window_.SetProgressPosition(position); });
+    window_.CarryOut([this, position] {
+        SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    });
 }
 
 void WinSearchView::AddRow(const ResultRow& row) {
@@ -30,12 +35,12 @@ void WinSearchView::AddRow(const ResultRow& row) {
     for (int column = 0; column < kResultColumns; ++column) {
         cells[column] = GbkToWide(row.cells[column]);
     }
-    window_.CarryOut([this, &cells] { window_.AddRow(std::move(cells)); });
+    window_.CarryOut([this, &cells] { list_.Add(std::move(cells)); });
 }
 
 void WinSearchView::ShowRunOutcome(const RunOutcome& outcome) {
     std::wstring line = GbkToWide(EmptyListText(outcome, outcome.keyword));
-    window_.CarryOut([this, &line] { window_.ShowEmptyListLine(std::move(line)); });
+    window_.CarryOut([this, &line] { list_.ShowEmptyLine(std::move(line)); });
 }
 
 }  // namespace lq

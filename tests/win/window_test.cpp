@@ -65,6 +65,17 @@ bool WaitForRunsToEnd(Win32Window& window) {
 
 std::wstring W(const std::string& utf8) { return Utf8ToWide(utf8); }
 
+// The DPI this run of the tests stands at: LUMAQUEST_TEST_DPI names it when the Wine prefix was
+// made with another LogPixels; 96 otherwise.
+int ExpectedDpi() {
+    wchar_t value[16] = {};
+    const DWORD length = GetEnvironmentVariableW(L"LUMAQUEST_TEST_DPI", value, 16);
+    return length > 0 && length < 16 ? _wtoi(value) : 96;
+}
+
+// A 96-DPI size as the window must show it at dpi.
+int Scaled(int px96, int dpi) { return MulDiv(px96, dpi, 96); }
+
 std::wstring TextOf(HWND control) {
     wchar_t buffer[1024] = {};
     GetWindowTextW(control, buffer, 1024);
@@ -131,6 +142,8 @@ const wchar_t* ClassOfKind(ControlKind kind) {
 TEST(WinWindow, EveryControlStandsWhereTheTableSaysWithItsTextAndState) {
     Win32Window window(GetModuleHandleW(nullptr));
     ASSERT_NE(window.Handle(), nullptr);
+    const int dpi = window.Dpi();
+    EXPECT_EQ(dpi, ExpectedDpi());
     for (const ControlRow& row : MainWindowControls()) {
         SCOPED_TRACE(std::string(row.name));
         HWND control = window.Control(row.name);
@@ -139,10 +152,10 @@ TEST(WinWindow, EveryControlStandsWhereTheTableSaysWithItsTextAndState) {
         EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), ClassOfKind(row.kind)), 0)
             << ClassOf(control).size();
         const RECT place = window.PlaceOf(control);
-        EXPECT_EQ(place.left, row.left);
-        EXPECT_EQ(place.top, row.top);
-        EXPECT_EQ(place.right - place.left, row.width);
-        EXPECT_EQ(place.bottom - place.top, row.height);
+        EXPECT_EQ(place.left, Scaled(row.left, dpi));
+        EXPECT_EQ(place.top, Scaled(row.top, dpi));
+        EXPECT_EQ(place.right - place.left, Scaled(row.width, dpi));
+        EXPECT_EQ(place.bottom - place.top, Scaled(row.height, dpi));
         const std::wstring text = W(InitialTextUtf8(row));
         switch (row.kind) {
             case ControlKind::Label:
@@ -170,11 +183,12 @@ TEST(WinWindow, EveryControlStandsWhereTheTableSaysWithItsTextAndState) {
               GbkToWide(CurrentSettings().newsSiteAddress) + L"(IT资讯站)");
     EXPECT_EQ(TextOf(window.Control("编辑框2")), GbkToWide(CurrentSettings().donationAccount));
 
-    // The window: 603 x 468 of client area inside a fixed frame, no maximise box.
+    // The window: 603 x 468 of client area at 96 DPI (905 x 702 at 144) inside a fixed frame,
+    // no maximise box.
     RECT client{};
     GetClientRect(window.Handle(), &client);
-    EXPECT_EQ(client.right, 603);
-    EXPECT_EQ(client.bottom, 468);
+    EXPECT_EQ(client.right, Scaled(603, dpi));
+    EXPECT_EQ(client.bottom, Scaled(468, dpi));
     const LONG_PTR style = GetWindowLongPtrW(window.Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -222,9 +236,50 @@ TEST(WinWindow, EveryControlStandsWhereTheTableSaysWithItsTextAndState) {
         ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(i),
                                  reinterpret_cast<LPARAM>(&column)));
         EXPECT_STREQ(buffer, headings[i]);
-        EXPECT_EQ(column.cx, widths[i]);
+        EXPECT_EQ(column.cx, Scaled(widths[i], dpi));
     }
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST(WinWindow, MovingToAMonitorOfAnotherScaleLaysEverythingOutAgain) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    window.FillHotButtons({"甲"});
+    // Each a DPI other than the one before, and back to where it began.
+    const int from = window.Dpi();
+    for (const int to : {from == 144 ? 96 : 144, 120, from}) {
+        SCOPED_TRACE(to);
+        // What Windows sends: the new DPI twice, and the outer rectangle it suggests.
+        RECT suggested{0, 0, Scaled(603, to), Scaled(468, to)};
+        AdjustWindowRectEx(&suggested,
+                           static_cast<DWORD>(GetWindowLongPtrW(window.Handle(), GWL_STYLE)), FALSE,
+                           0);
+        OffsetRect(&suggested, 40 - suggested.left, 30 - suggested.top);
+        SendMessageW(window.Handle(), WM_DPICHANGED, MAKEWPARAM(to, to),
+                     reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(window.Dpi(), to);
+        RECT client{};
+        GetClientRect(window.Handle(), &client);
+        EXPECT_EQ(client.right, Scaled(603, to));
+        EXPECT_EQ(client.bottom, Scaled(468, to));
+        for (const char* name : {"编辑框1", "超级列表框1", "状态条1"}) {
+            SCOPED_TRACE(name);
+            const ControlRow& row = *FindControlRow(name);
+            const RECT place = window.PlaceOf(window.Control(name));
+            EXPECT_EQ(place.left, Scaled(row.left, to));
+            EXPECT_EQ(place.top, Scaled(row.top, to));
+            EXPECT_EQ(place.right - place.left, Scaled(row.width, to));
+            EXPECT_EQ(place.bottom - place.top, Scaled(row.height, to));
+        }
+        const RECT hot = window.PlaceOf(window.HotButton(100));
+        EXPECT_EQ(hot.left, Scaled(474, to));
+        EXPECT_EQ(hot.top, Scaled(348, to));
+        EXPECT_EQ(hot.right - hot.left, Scaled(106, to));
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        SendMessageW(window.Control("超级列表框1"), LVM_GETCOLUMNW, 1,
+                     reinterpret_cast<LPARAM>(&column));
+        EXPECT_EQ(column.cx, Scaled(300, to));
+    }
 }
 
 TEST(WinWindow, PressesOnFreePointsLabelsAndTheProgressBarDragTheWindow) {
@@ -382,6 +437,7 @@ TEST(WinWindow, StartUpFillsTheHotButtonsAndAHotClickSearchesAndShowsPageZero) {
     const Case cases[] = {{1, L"甲乙", 10, 25},     {2, L"a&b", 126, 25},
                           {3, L"丙", 242, 25},      {4, L"超级按钮", 358, 25},
                           {6, L"超级按钮", 10, 42}, {100, L"超级按钮", 474, 348}};
+    const int dpi = window.Dpi();
     for (const Case& e : cases) {
         SCOPED_TRACE(e.number);
         HWND button = window.HotButton(e.number);
@@ -389,10 +445,10 @@ TEST(WinWindow, StartUpFillsTheHotButtonsAndAHotClickSearchesAndShowsPageZero) {
         EXPECT_EQ(window.Caption(button), e.caption);
         EXPECT_EQ(window.ToolTipText(button), e.number <= 3 ? e.caption : L"");
         const RECT place = window.PlaceOf(button);
-        EXPECT_EQ(place.left, e.left);
-        EXPECT_EQ(place.top, e.top);
-        EXPECT_EQ(place.right - place.left, 106);
-        EXPECT_EQ(place.bottom - place.top, 16);
+        EXPECT_EQ(place.left, Scaled(e.left, dpi));
+        EXPECT_EQ(place.top, Scaled(e.top, dpi));
+        EXPECT_EQ(place.right - place.left, Scaled(106, dpi));
+        EXPECT_EQ(place.bottom - place.top, Scaled(16, dpi));
         EXPECT_TRUE(window.OwnVisible(button));
     }
     EXPECT_FALSE(window.OwnVisible(window.Control("超级按钮1")));  // the template stays hidden
