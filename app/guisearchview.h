@@ -3,8 +3,6 @@
 // returns at once and does nothing. A run's outcome becomes the empty list's line.
 #pragma once
 
-#include <QString>
-
 #include "search/searchview.h"
 
 namespace lq {
@@ -17,13 +15,9 @@ public:
     GuiSearchView(MainWindow& window, WindowGate& gate);
 
     void ClearRows() override;
-    std::string ReadKeyword() override;
-    bool ReadSpeedOption() override;
     void SetProgressRange(int minimum, int maximum) override;
     void SetProgressPosition(int position) override;
-    int AppendRow() override;
-    int RowCount() override;
-    void SetCellText(int row, int column, std::string_view gbkText) override;
+    void AddRow(const ResultRow& row) override;
     void ShowRunOutcome(const RunOutcome& outcome) override;
 
 private:
@@ -32,9 +26,6 @@ private:
 
     MainWindow& window_;
     WindowGate& gate_;
-    // The keyword the current run read, for the line that says nothing was found.
-    // Written and read on the GUI thread only.
-    QString searchedKeyword_;
 };
 
 }  // namespace lq

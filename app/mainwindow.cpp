@@ -54,7 +54,8 @@ MainWindow::MainWindow(QWidget* parent)
       results_(new ResultsModel(this)),
       opener_(OpenWithDesktop),
       view_(*this, gate_),
-      runs_(std::make_unique<SearchRuns>(view_)) {
+      runs_(std::make_unique<SearchRuns>(view_)),
+      actions_(*this, *runs_) {
     const WindowProperties& entry = MainWindowProperties();
     setWindowTitle(Utf8Text(WindowTitle(entry.title)));
     setFixedSize(entry.clientWidth, entry.clientHeight);
@@ -71,6 +72,9 @@ MainWindow::MainWindow(QWidget* parent)
     statusPart0_ = controls_.Find(QStringLiteral("状态条1"))
                        ->findChild<QLabel*>(QStringLiteral("状态条1.part0"));
     hotTemplate_ = Named<SuperButton>(controls_, "超级按钮1");
+    speedOptionFlag_ = std::make_shared<std::atomic<bool>>(speedOption_->isChecked());
+    connect(speedOption_, &QCheckBox::toggled, this,
+            [flag = speedOptionFlag_](bool checked) { flag->store(checked); });
     emptyLine_ = new EmptyListLine(list_->viewport());
     emptyLine_->setObjectName(QStringLiteral("超级列表框1.emptyLine"));
     // Rows make the line wrong; the next run's clearing of the list takes it away as well.
@@ -149,38 +153,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::Dispatch(WindowAction action, QWidget* source) {
     QWidget* outer = eventSource_;
     eventSource_ = source;
-    Run(action);
+    actions_.Run(action, source);
     eventSource_ = outer;
-}
-
-void MainWindow::Run(WindowAction action) {
-    // The about tab's fixed links are the program's own and are opened as they are.
-    if (const std::optional<std::string> link = FixedLinkAddress(action)) {
-        OpenAddress(FromGbk(*link));
-        return;
-    }
-    switch (action) {
-        case WindowAction::StartUp:
-            StartUp();
-            break;
-        case WindowAction::StartSearch:
-            StartSearch();
-            break;
-        case WindowAction::OpenSelectedResult:
-            OpenSelectedResult();
-            break;
-        case WindowAction::HotKeywordClick:
-            HotKeywordClick();
-            break;
-        case WindowAction::CopyDonationAccount:
-            CopyDonationAccount();
-            break;
-        case WindowAction::OpenOfficialSite:
-        case WindowAction::OpenNewsSite:
-        case WindowAction::OpenGroupJoinLink:
-        case WindowAction::OpenDonationPage:
-            break;  // fixed links, opened above
-    }
 }
 
 void MainWindow::RaiseCreated(StartUpWait wait) {
@@ -189,69 +163,64 @@ void MainWindow::RaiseCreated(StartUpWait wait) {
     }
     if (wait != StartUpWait::kUntilApplied) return;
     // The start-up thread tells its end by a posted call, which wakes this loop.
-    while (!startUpEnded_ && gate_.IsOpen()) {
+    while (!actions_.StartUpEnded() && gate_.IsOpen()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
-// ---- Start-up ----
+// ---- Toolkit primitives of the shared actions ----
 
-void MainWindow::StartUp() {
-    // The search lock is ready once the runs exist (constructor). The two requests are made one
-    // after the other on a background thread, as before, while the window is already shown; each
-    // result is applied on the GUI thread through the gate, and nothing at all once the window
-    // is going.
-    startUpEnded_ = false;
-    runs_->StartTask([this](const std::stop_token& stop) {
-        // Posted, not carried out through the gate: it must arrive even after a failure, and a
-        // window that is gone drops it with its other posted events.
-        struct TellEnd {
-            MainWindow* window;
-            ~TellEnd() {
-                QMetaObject::invokeMethod(
-                    window, [w = window] { w->startUpEnded_ = true; }, Qt::QueuedConnection);
-            }
-        } tellEnd{this};
-        // A site profile without a hot list leaves the hot-keyword tab empty.
-        if (SiteInForce().hot) {
-            std::vector<std::string> titles = FetchHotTitles(stop);
-            if (stop.stop_requested()) return;
-            gate_.CarryOut(*this, [this, &titles] { FillHotButtons(std::move(titles)); });
-            if (stop.stop_requested()) return;
-        }
-        const std::string notice = FetchNoticeText(stop);
-        if (stop.stop_requested()) return;
-        gate_.CarryOut(*this, [this, &notice] { ShowNotice(notice); });
-    });
+void MainWindow::PlaceHotButton(int row, int column,
+                                const std::optional<std::string>& captionUtf8) {
+    SuperButton* button = CloneSuperButton(*hotTemplate_);
+    hotButtons_[row - 1][column - 1] = button;
+    const QRect place = HotButtonPlace(row, column);
+    tabs_->SetPlace(button, place.topLeft());
+    button->setFixedWidth(place.width());
+    button->setVisible(true);
+    if (!captionUtf8) return;
+    const QString caption = QString::fromStdString(*captionUtf8);
+    button->SetCaption(caption);
+    button->SetToolTipText(caption);
 }
 
-void MainWindow::FillHotButtons(std::vector<std::string> titles) {
-    hotTitles_ = std::move(titles);
-    size_t n = 0;
-    for (int r = 1; r <= kHotRows; ++r) {
-        for (int c = 1; c <= kHotColumns; ++c) {
-            SuperButton* button = CloneSuperButton(*hotTemplate_);
-            hotButtons_[r - 1][c - 1] = button;
-            const QRect place = HotButtonPlace(r, c);
-            tabs_->SetPlace(button, place.topLeft());
-            button->setFixedWidth(place.width());
-            button->setVisible(true);
-            ++n;
-            if (hotTitles_.size() < n) continue;  // keeps "超级按钮" and no tooltip
-            std::string& title = hotTitles_[n - 1];
-            title = CleanHotTitle(title);
-            const QString caption = FromGbk(title);
-            button->SetCaption(caption);
-            button->SetToolTipText(caption);
-        }
-    }
+void MainWindow::SetStatusTextUtf8(const std::string& text) {
+    SetPartText(0, QString::fromStdString(text));
 }
 
-void MainWindow::ShowNotice(std::string_view noticeText) {
-    if (const std::optional<std::string> shown = NoticeToShow(noticeText)) {
-        SetPartText(0, FromGbk(*shown));
-    }
+void MainWindow::SetKeywordUtf8(const std::string& text) {
+    SetKeywordText(QString::fromStdString(text));
 }
+
+std::optional<std::string> MainWindow::SuperButtonCaptionUtf8(ControlRef control) const {
+    // Only the window's own widgets are ever handed out as sources.
+    auto* widget = const_cast<QWidget*>(static_cast<const QWidget*>(control));
+    const auto* button = qobject_cast<const SuperButton*>(widget);
+    if (button == nullptr) return std::nullopt;
+    return button->Caption().toStdString();
+}
+
+std::string MainWindow::SelectedAddressUtf8() const {
+    return results_->CellText(SelectedRow(), kAddressColumn).toStdString();
+}
+
+void MainWindow::OpenAddressUtf8(const std::string& address) {
+    if (!address.empty() && opener_) opener_(QString::fromStdString(address));
+}
+
+void MainWindow::PutOnClipboardUtf8(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void MainWindow::ShowMessageUtf8(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool MainWindow::CarryOut(const std::function<void()>& call) { return gate_.CarryOut(*this, call); }
 
 SuperButton* MainWindow::HotButton(int number) const {
     if (number < 1 || number > kHotRows * kHotColumns) return nullptr;
@@ -288,6 +257,10 @@ QString MainWindow::EmptyListShownText() const {
 QString MainWindow::KeywordText() const { return keywordBox_->text(); }
 void MainWindow::SetKeywordText(const QString& text) { keywordBox_->setText(text); }
 bool MainWindow::SpeedOptionChecked() const { return speedOption_->isChecked(); }
+RunInput MainWindow::CurrentRunInput() const {
+    return RunInput{ToGbk(KeywordText()), speedOptionFlag_};
+}
+
 void MainWindow::SelectPage(int page) { tabs_->setCurrentIndex(page); }
 int MainWindow::CurrentPage() const { return tabs_->currentIndex(); }
 
@@ -340,50 +313,6 @@ void MainWindow::WaitProcessingEvents(int milliseconds) {
     while (!timer.hasExpired(milliseconds)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
     }
-}
-
-// ---- Actions ----
-
-void MainWindow::StartSearch() { runs_->StartSearch(); }
-
-void MainWindow::HotKeywordClick() {
-    auto* source = qobject_cast<SuperButton*>(eventSource_);
-    if (source == nullptr) return;
-    SetKeywordText(source->Caption());
-    WaitProcessingEvents(kHotKeywordWaitMs);
-    StartSearch();
-    SelectPage(0);
-}
-
-void MainWindow::OpenSelectedResult() {
-    const std::string address = ToGbk(results_->CellText(SelectedRow(), kAddressColumn));
-    // A newer double-click supersedes one whose go page is still being fetched: the older one
-    // opens nothing. Stop requests are made and read on this thread, so there is no gap between
-    // the check below and the opening.
-    opening_.request_stop();
-    opening_ = runs_->StartTask([this, address](const std::stop_token& stop) {
-        // A go address costs a request; only a web address comes back.
-        const std::string target = AddressToOpen(address, stop);
-        if (target.empty() || stop.stop_requested()) return;
-        const QString shown = FromGbk(target);
-        gate_.CarryOut(*this, [this, &stop, &shown] {
-            if (!stop.stop_requested()) OpenAddress(shown);
-        });
-    });
-}
-
-void MainWindow::OpenAddress(const QString& address) {
-    if (!address.isEmpty() && opener_) opener_(address);
-}
-
-void MainWindow::CopyDonationAccount() {
-    // The setting itself, not the box's text.
-    QGuiApplication::clipboard()->setText(QString::fromStdString(DonationAccountUtf8()));
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAccountCopiedTitle),
-                    QString::fromUtf8(kAccountCopiedText), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
 }
 
 // ---- Moving the window ----

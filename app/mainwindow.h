@@ -1,14 +1,15 @@
-// The program's one window: its controls built from the control table, the event bindings,
-// the window operations the other parts use, and the actions bound to events. Owns the search
-// runs and the gate their window operations pass.
+// The program's one window: its controls built from the control table, the event bindings, the
+// window operations the other parts use, and the toolkit primitives (WindowPort) the shared
+// actions in ui/ run on. Owns the search runs and the gate their window operations pass.
 #pragma once
 
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
-#include <stop_token>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "app/windowbuilder.h"
 #include "app/windowgate.h"
 #include "ui/eventbindings.h"
+#include "ui/windowactions.h"
+#include "ui/windowport.h"
 
 class QCheckBox;
 class QLabel;
@@ -32,7 +35,7 @@ class SearchRuns;
 class SuperButton;
 class TabControl;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public WindowPort {
     Q_OBJECT
 
 public:
@@ -54,7 +57,7 @@ public:
     // the window filled first.
     enum class StartUpWait { kReturnAtOnce, kUntilApplied };
     void RaiseCreated(StartUpWait wait = StartUpWait::kUntilApplied);
-    bool StartUpEnded() const { return startUpEnded_; }
+    bool StartUpEnded() const { return actions_.StartUpEnded(); }
     void ShowCentred();
     // Asks every run and background task to stop, closes the gate, releases a thread blocked in
     // a window operation and joins them all. Runs once; the destructor calls it too.
@@ -65,7 +68,8 @@ public:
     QString KeywordText() const;
     void SetKeywordText(const QString& text);
     bool SpeedOptionChecked() const;
-    void SelectPage(int page);
+    RunInput CurrentRunInput() const override;
+    void SelectPage(int page) override;
     int CurrentPage() const;
     ResultsModel& Results() { return *results_; }
     void ClearResults();  // the rows and the empty list's line
@@ -79,13 +83,14 @@ public:
     QString PartText(int part) const;
     SuperButton* CloneSuperButton(const SuperButton& source);
     QWidget* EventSource() const { return eventSource_; }
-    static void WaitProcessingEvents(int milliseconds);
 
     // Start-up pieces, also driven directly by tests. Titles and notice are GBK.
-    void FillHotButtons(std::vector<std::string> titles);
-    void ShowNotice(std::string_view noticeText);
+    void FillHotButtons(std::vector<std::string> titles) {
+        actions_.FillHotButtons(std::move(titles));
+    }
+    void ShowNotice(std::string_view noticeText) { actions_.ShowNotice(noticeText); }
     SuperButton* HotButton(int number) const;  // 1 to 100, along each row first
-    const std::vector<std::string>& HotTitles() const { return hotTitles_; }
+    const std::vector<std::string>& HotTitles() const { return actions_.HotTitles(); }
 
     QWidget* Control(const QString& name) const { return controls_.Find(name); }
     SearchView& View() { return view_; }
@@ -101,17 +106,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // WindowPort: the primitives the shared actions use.
+    void SetKeywordUtf8(const std::string& text) override;
+    std::optional<std::string> SuperButtonCaptionUtf8(ControlRef control) const override;
+    std::string SelectedAddressUtf8() const override;
+    void OpenAddressUtf8(const std::string& address) override;
+    void PutOnClipboardUtf8(const std::string& text) override;
+    void ShowMessageUtf8(const std::string& text, const std::string& title) override;
+    void SetStatusTextUtf8(const std::string& text) override;
+    void PlaceHotButton(int row, int column,
+                        const std::optional<std::string>& captionUtf8) override;
+    void WaitProcessingEvents(int milliseconds) override;
+    void RunStarting() override {}  // the run's clearing of the list takes the empty line away
+    bool CarryOut(const std::function<void()>& call) override;
+
     void BindEvents(QWidget* control, std::string_view tableName);
     void Dispatch(WindowAction action, QWidget* source);
-    void Run(WindowAction action);
-    void OpenAddress(const QString& address);
-
-    // Actions.
-    void StartUp();
-    void StartSearch();
-    void OpenSelectedResult();
-    void HotKeywordClick();
-    void CopyDonationAccount();
 
     ResultsModel* results_;  // child of this window
     BuiltControls controls_;
@@ -124,18 +134,18 @@ private:
     SuperButton* hotTemplate_;
     EmptyListLine* emptyLine_;  // child of the list's viewport
 
-    std::vector<std::string> hotTitles_;
     std::array<std::array<SuperButton*, kHotColumns>, kHotRows> hotButtons_{};
     // Events watched through the event filter: (watched object, event) -> action.
     std::multimap<QObject*, std::pair<ControlEvent, WindowAction>> filtered_;
     QWidget* eventSource_ = nullptr;
     Opener opener_;
-    bool startUpEnded_ = false;
-    std::stop_source opening_;  // the double-click being resolved, superseded by the next
+    // The speed option as the runs read it: stored on every change of the box.
+    std::shared_ptr<std::atomic<bool>> speedOptionFlag_;
 
     WindowGate gate_;
     GuiSearchView view_;
-    std::unique_ptr<SearchRuns> runs_;  // last: stopped and joined before the rest goes
+    std::unique_ptr<SearchRuns> runs_;  // stopped and joined before the rest goes
+    WindowActions actions_;
     bool shutDown_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/resultsmodel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controltable.h"
 
@@ -56,6 +57,11 @@ int ResultsModel::AppendRow() {
     rows_.emplace_back();
     SchedulePublish();
     return RowCount() - 1;
+}
+
+void ResultsModel::AddRow(std::array<QString, kResultColumns> cells) {
+    rows_.push_back(std::move(cells));
+    SchedulePublish();
 }
 
 void ResultsModel::SetCellText(int row, int column, const QString& text) {

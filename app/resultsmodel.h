@@ -29,7 +29,8 @@ public:
 
     // The list's window operations: they act on the rows themselves, published or not.
     void ClearRows();
-    int AppendRow();  // index of the new, empty last row
+    int AppendRow();                                         // index of the new, empty last row
+    void AddRow(std::array<QString, kResultColumns> cells);  // a complete new last row
     int RowCount() const { return static_cast<int>(rows_.size()); }
     void SetCellText(int row, int column, const QString& text);  // out of range: no change
     QString CellText(int row, int column) const;                 // out of range: ""

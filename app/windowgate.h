@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <functional>
+#include <utility>
 
 #include "ui/rungate.h"
 
@@ -25,21 +27,12 @@ public:
 
 template <typename Operation>
 bool WindowGate::CarryOut(QObject& guiObject, Operation&& operation) {
-    if (!Enter()) return false;
-    // invokeMethod reports success even when the call did nothing, so the call records it.
-    bool ran = false;
-    auto call = [this, &operation, &ran] {
-        if (!IsOpen()) return;
-        operation();
-        ran = true;
-    };
-    if (QThread::currentThread() == guiObject.thread()) {
-        call();
-    } else {
-        QMetaObject::invokeMethod(&guiObject, call, Qt::BlockingQueuedConnection);
-    }
-    Leave();
-    return ran;
+    return RunGate::CarryOut(std::function<void()>(std::forward<Operation>(operation)),
+                             QThread::currentThread() == guiObject.thread(),
+                             [&guiObject](const std::function<void()>& call) {
+                                 QMetaObject::invokeMethod(&guiObject, call,
+                                                           Qt::BlockingQueuedConnection);
+                             });
 }
 
 }  // namespace lq

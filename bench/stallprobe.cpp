@@ -209,7 +209,7 @@ int main(int argc, char* argv[]) {
                     ->setProperty("checked", options.ticked);
                 probe.Reset();
                 run.start();
-                window.Runs().StartSearch();
+                window.Runs().StartSearch(window.CurrentRunInput());
                 poll->start(10);
             });
             QObject::connect(poll, &QTimer::timeout, &window, [&, poll] {

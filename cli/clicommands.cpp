@@ -1,5 +1,7 @@
 #include "cli/clicommands.h"
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,13 +45,15 @@ void SayFailure(std::ostream& err, std::string_view gbkAddress, const WebOutcome
 // for it since nothing else needs to happen meanwhile.
 int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& err,
               bool progressOnErr) {
-    PrintingView view(Utf8ToGbk(arguments.utf8Operand), /*speedOption=*/!arguments.resolve,
-                      arguments.json ? RowFormat::kJson : RowFormat::kTabSeparated, out,
+    PrintingView view(arguments.json ? RowFormat::kJson : RowFormat::kTabSeparated, out,
                       progressOnErr ? &err : nullptr);
+    // --resolve unticks the speed option: go addresses are resolved.
+    const RunInput input{Utf8ToGbk(arguments.utf8Operand),
+                         std::make_shared<const std::atomic<bool>>(!arguments.resolve)};
     SearchLock lock;
-    std::jthread run([&view, &lock](std::stop_token stop) {
+    std::jthread run([&view, &lock, &input](std::stop_token stop) {
         try {
-            SearchWorker(std::move(stop), view, lock);
+            SearchWorker(std::move(stop), view, lock, input);
         } catch (...) {
             // A failing run ends like any other (out of memory is all it could be); the rows
             // printed so far stand.

@@ -1,25 +1,14 @@
 #include "cli/printingview.h"
 
-#include <utility>
-
 #include "cli/rowformat.h"
 #include "text/codepage.h"
 
 namespace lq {
 
-PrintingView::PrintingView(std::string gbkKeyword, bool speedOption, RowFormat format,
-                           std::ostream& out, std::ostream* progress)
-    : gbkKeyword_(std::move(gbkKeyword)),
-      speedOption_(speedOption),
-      format_(format),
-      out_(out),
-      progress_(progress) {}
+PrintingView::PrintingView(RowFormat format, std::ostream& out, std::ostream* progress)
+    : format_(format), out_(out), progress_(progress) {}
 
-void PrintingView::ClearRows() { rows_.clear(); }
-
-std::string PrintingView::ReadKeyword() { return gbkKeyword_; }
-
-bool PrintingView::ReadSpeedOption() { return speedOption_; }
+void PrintingView::ClearRows() {}  // nothing printed is taken back
 
 void PrintingView::SetProgressRange(int /*minimum*/, int maximum) { progressMaximum_ = maximum; }
 
@@ -28,25 +17,12 @@ void PrintingView::SetProgressPosition(int position) {
     *progress_ << "page " << position << " of " << progressMaximum_ << '\n' << std::flush;
 }
 
-int PrintingView::AppendRow() {
-    rows_.emplace_back();
-    return static_cast<int>(rows_.size()) - 1;
-}
-
-int PrintingView::RowCount() { return static_cast<int>(rows_.size()); }
-
-void PrintingView::SetCellText(int row, int column, std::string_view gbkText) {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= kResultColumns) return;
-    auto& cells = rows_[static_cast<std::size_t>(row)];
-    cells[static_cast<std::size_t>(column)] = std::string(gbkText);
-    // The run sets the cells left to right: the address completes the row.
-    if (column == kAddressColumn) PrintRow(cells);
-}
-
-void PrintingView::PrintRow(const std::array<std::string, kResultColumns>& cells) {
-    const PrintedRow row{GbkToUtf8(cells[0]), GbkToUtf8(cells[1]), GbkToUtf8(cells[2]),
-                         GbkToUtf8(cells[3]), GbkToUtf8(cells[4])};
-    out_ << (format_ == RowFormat::kJson ? JsonLine(row) : TabSeparatedLine(row)) << std::flush;
+void PrintingView::AddRow(const ResultRow& row) {
+    const PrintedRow printed{GbkToUtf8(row[kSequenceColumn]), GbkToUtf8(row[kNameColumn]),
+                             GbkToUtf8(row[kSizeColumn]), GbkToUtf8(row[kDownloadsColumn]),
+                             GbkToUtf8(row[kAddressColumn])};
+    out_ << (format_ == RowFormat::kJson ? JsonLine(printed) : TabSeparatedLine(printed))
+         << std::flush;
     ++rowsPrinted_;
 }
 

@@ -29,6 +29,7 @@ struct RunOutcome {
     // With kFailed: the profile's links tried before address that gave no answer at all.
     std::vector<std::pair<std::string, WebOutcome>> unanswered;
     int goPagesFailed = 0;  // go pages that failed while resolving (their rows kept the rule)
+    std::string keyword;    // GBK: the keyword the run searched, for the words that name it
 };
 
 }  // namespace lq

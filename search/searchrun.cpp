@@ -58,7 +58,7 @@ private:
 
 }  // namespace
 
-void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
+void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock, const RunInput& input) {
     // Every view call and every request is preceded by a look at the stop request: once a run
     // has been superseded it changes nothing more in the view.
     const auto stopped = [&stop] { return stop.stop_requested(); };
@@ -72,6 +72,10 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
     const SiteProfile& profile = SiteInForce();
     RequestPause pause(profile.requestDelayMs);
     RunOutcome outcome;
+    outcome.keyword = input.keyword;
+    const auto speedOptionTicked = [&input] {
+        return input.speedOption == nullptr || input.speedOption->load(std::memory_order_relaxed);
+    };
     std::string encodedKeyword;
     // One result page's request; the first page that fails is the one the outcome names.
     const auto fetchPage = [&](std::int64_t page) {
@@ -98,9 +102,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
 
     if (stopped()) return;
     view.ClearRows();
-    if (stopped()) return;
-    const std::string keyword = view.ReadKeyword();  // searched as typed, empty included
-    encodedKeyword = EncodeKeyword(keyword);
+    encodedKeyword = EncodeKeyword(input.keyword);
 
     if (!pause.BeforeRequest(stop)) return;
     SitePage pageText = fetchPage(1);
@@ -141,7 +143,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
                 profile.addressGroup > 0 ? hit.address : GoPageAddress(hit.shareId);
             if (stopped()) return;
             // Read afresh for every hit: ticking the box mid-run applies from the next hit.
-            if (profile.addressGroup == 0 && profile.goTarget && !view.ReadSpeedOption()) {
+            if (profile.addressGroup == 0 && profile.goTarget && !speedOptionTicked()) {
                 if (!pause.BeforeRequest(stop)) return;
                 WebRequest request;
                 request.address = address;
@@ -153,17 +155,12 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock) {
             }
             if (address.empty() || hit.resourceName.empty()) continue;  // such rows open nothing
 
-            if (stopped()) return;
-            const int row = view.AppendRow();
+            // The list was cleared by this run, so its row count is the run's own.
             ++outcome.rows;
+            const ResultRow row{{std::to_string(outcome.rows), hit.resourceName, hit.fileSize,
+                                 hit.downloadCount, std::move(address)}};
             if (stopped()) return;
-            const std::string sequence = std::to_string(view.RowCount());
-            const std::string_view cells[kResultColumns] = {
-                sequence, hit.resourceName, hit.fileSize, hit.downloadCount, address};
-            for (int column = kSequenceColumn; column <= kAddressColumn; ++column) {
-                if (stopped()) return;
-                view.SetCellText(row, column, cells[column]);
-            }
+            view.AddRow(row);
         }
         if (pagerless && page > 1 && page < pageCount) {
             if (stopped()) return;
@@ -179,15 +176,16 @@ SearchRuns::SearchRuns(SearchView& view) : view_(view) {}
 
 SearchRuns::~SearchRuns() { StopAndJoinAll(); }
 
-void SearchRuns::StartSearch() {
+void SearchRuns::StartSearch(RunInput input) {
     std::lock_guard lock(runsMutex_);
     ReapFinished();
     // Never waits: the superseded run notices the request and lets the lock go on its own.
     current_.request_stop();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::jthread thread([&view = view_, &searchLock = lock_, finished](std::stop_token stop) {
+    std::jthread thread([&view = view_, &searchLock = lock_, finished,
+                         input = std::move(input)](std::stop_token stop) {
         try {
-            SearchWorker(std::move(stop), view, searchLock);
+            SearchWorker(std::move(stop), view, searchLock, input);
         } catch (...) {
             // A run that fails (out of memory, a view that throws) ends like a stopped one;
             // its lock was let go on the way out. Nothing is reported, as with every failure.

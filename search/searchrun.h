@@ -11,9 +11,9 @@
 #include <stop_token>
 #include <thread>
 
-namespace lq {
+#include "search/searchview.h"
 
-class SearchView;
+namespace lq {
 
 // The one lock of the runs: held by a run from before it clears the list until its last row.
 // A waiter gives up when its stop token fires.
@@ -29,8 +29,8 @@ private:
     bool held_ = false;
 };
 
-// One complete run over view; returns early, touching nothing more, once stop fires.
-void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock);
+// One complete run over view for input; returns early, touching nothing more, once stop fires.
+void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock, const RunInput& input);
 
 // StartSearch and the runs it has started. Never waits for a run on the caller's thread,
 // except in StopAndJoinAll, which the front end calls once the window is gone.
@@ -41,7 +41,7 @@ public:
     SearchRuns(const SearchRuns&) = delete;
     SearchRuns& operator=(const SearchRuns&) = delete;
 
-    void StartSearch();
+    void StartSearch(RunInput input);
     // Other background work of the front end (start-up requests, resolving an address to
     // open) on a thread of the same registry: asked to stop and joined with the runs, never
     // joined on the caller's thread while it works. The returned source asks it to stop.

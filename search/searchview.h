@@ -1,9 +1,12 @@
-// SearchView: the window operations a search run needs. The window and the command line each
-// implement it; every call completes before it returns.
+// SearchView: what a search run tells a front end, and RunInput: what the front end gives a run
+// when it starts. The window and the command line each implement the view; every call completes
+// before it returns. A row crosses as one value, never cell by cell.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "search/runoutcome.h"
 
@@ -19,18 +22,32 @@ enum ResultColumn : int {
 };
 inline constexpr int kResultColumns = 5;
 
+// One listed hit, complete: its cells in column order (GBK).
+struct ResultRow {
+    std::array<std::string, kResultColumns> cells;
+
+    const std::string& operator[](ResultColumn column) const { return cells[column]; }
+    bool operator==(const ResultRow&) const = default;
+};
+
+// The speed option as the front end shows it, shared with the runs: the front end stores every
+// change, a run reads it once for every hit, so ticking the box mid-run applies from the next
+// hit on. Ticked: keep go addresses.
+using SpeedOptionFlag = std::shared_ptr<const std::atomic<bool>>;
+
+struct RunInput {
+    std::string keyword;          // GBK, searched as typed, empty included
+    SpeedOptionFlag speedOption;  // null reads as ticked
+};
+
 class SearchView {
 public:
     virtual ~SearchView() = default;
 
     virtual void ClearRows() = 0;
-    virtual std::string ReadKeyword() = 0;  // GBK
-    virtual bool ReadSpeedOption() = 0;     // checked: keep go addresses
     virtual void SetProgressRange(int minimum, int maximum) = 0;
     virtual void SetProgressPosition(int position) = 0;
-    virtual int AppendRow() = 0;  // index from 0 of the new, empty last row
-    virtual int RowCount() = 0;
-    virtual void SetCellText(int row, int column, std::string_view gbkText) = 0;
+    virtual void AddRow(const ResultRow& row) = 0;  // appended as the new last row
     // After the last row of a run that was not stopped: how it ended.
     virtual void ShowRunOutcome(const RunOutcome& outcome) = 0;
 };

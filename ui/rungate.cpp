@@ -24,6 +24,26 @@ bool RunGate::IsOpen() const {
     return open_;
 }
 
+bool RunGate::CarryOut(const std::function<void()>& call, bool onWindowThread,
+                       const Delivery& deliver) {
+    if (!Enter()) return false;
+    // The toolkit's hand-over may report success for a call that never ran (its window gone),
+    // so the call records it itself.
+    bool ran = false;
+    const std::function<void()> guarded = [this, &call, &ran] {
+        if (!IsOpen()) return;
+        call();
+        ran = true;
+    };
+    if (onWindowThread) {
+        guarded();
+    } else {
+        deliver(guarded);
+    }
+    Leave();
+    return ran;
+}
+
 void RunGate::CloseAndDrain(const std::function<void()>& deliverPosted) {
     std::unique_lock lock(mutex_);
     open_ = false;

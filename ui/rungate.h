@@ -20,6 +20,13 @@ public:
     void Leave();
     bool IsOpen() const;
 
+    // Carries call out on the window's thread while the caller waits: directly when the caller
+    // is that thread (onWindowThread), otherwise through deliver, the toolkit's blocking hand-over
+    // to the window's thread. Returns whether call ran: never once the gate is closed, and not
+    // when the gate closed while the call was on its way.
+    using Delivery = std::function<void(const std::function<void()>& call)>;
+    bool CarryOut(const std::function<void()>& call, bool onWindowThread, const Delivery& deliver);
+
     // On the GUI thread: closes the gate, then calls deliverPosted (the toolkit's way of
     // carrying out calls posted to the GUI thread) until no operation is in flight, so a run
     // waiting for its call to be carried out is released.

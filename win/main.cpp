@@ -119,7 +119,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         }
         if (line.search) {
             window.SetKeywordText(lq::Utf8ToWide(*line.search));
-            window.Runs().StartSearch();
+            window.Runs().StartSearch(window.CurrentRunInput());
         }
         if (line.page) window.SelectPage(*line.page);
         if (line.screenshot) {

@@ -1,55 +1,56 @@
-// The program's one window on Windows, made of the platform's own controls from the control
-// table in ui/: the event bindings, the window operations the search runs use, and the actions.
-// Start-up and opening run off the GUI thread; every run passes the run gate.
+// The program's one window on Windows: wires the parts made of the platform's own controls
+// (windowbuilder, tabpages, superbutton, resultslist, dpi) to the window's messages, the event
+// bindings, the search runs and the shared actions in ui/, whose toolkit primitives
+// (WindowPort) it implements. Every size is scaled to the DPI of the monitor it stands on.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
-#include <deque>
+#include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "search/runoutcome.h"
 #include "search/searchview.h"
-#include "ui/backgroundwork.h"
-#include "ui/controltable.h"
 #include "ui/eventbindings.h"
 #include "ui/hotbuttongrid.h"
 #include "ui/rungate.h"
+#include "ui/windowactions.h"
+#include "ui/windowport.h"
+#include "win/controlset.h"
 #include "win/gdihandles.h"
+#include "win/resultslist.h"
+#include "win/superbutton.h"
+#include "win/tabpages.h"
 #include "win/winsearchview.h"
 
 namespace lq {
 
 class SearchRuns;
 
-class Win32Window {
+class Win32Window : public WindowPort {
 public:
     // Hands an address to the shell's "open" action (replaced by tests).
     using Opener = std::function<void(const std::wstring& address)>;
     // Shows a modal message box with a text and a title (replaced by tests).
     using MessageShower = std::function<void(const std::wstring& text, const std::wstring& title)>;
 
-    // Messages of the window's own: a run's blocking call (lParam points to the call) and a
-    // wake-up for calls queued by background work.
+    // Messages of the window's own: a blocking call from another thread (lParam points to the
+    // call) and a control's event handled once the control has finished with it.
     static constexpr UINT kRunCallMessage = WM_APP + 1;
-    static constexpr UINT kQueuedCallsMessage = WM_APP + 2;
     static constexpr UINT kControlEventMessage = WM_APP + 3;
 
     explicit Win32Window(HINSTANCE instance);
-    ~Win32Window();
+    ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
 
     HWND Handle() const { return window_; }
+    int Dpi() const { return dpi_; }
 
     // Start-up and ending.
     void RaiseCreated();  // the created event: start-up work begins off the GUI thread
@@ -62,38 +63,38 @@ public:
     std::wstring KeywordText() const;
     void SetKeywordText(const std::wstring& text);
     bool SpeedOptionChecked() const;
-    void SelectPage(int page);
-    int CurrentPage() const;
-    void ClearRows();
-    int AppendRow();
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    void SetCellText(int row, int column, std::wstring text);
-    std::wstring CellText(int row, int column) const;  // "" outside the rows and columns
-    int SelectedRow() const;                           // first selected row, -1 for none
-    void SetProgressRange(int minimum, int maximum);
-    void SetProgressPosition(int position);
+    RunInput CurrentRunInput() const override;
+    void SelectPage(int page) override { pages_.Select(page); }
+    int CurrentPage() const { return pages_.Current(); }
+    int RowCount() const { return list_.RowCount(); }
+    std::wstring CellText(int row, int column) const { return list_.CellText(row, column); }
+    int SelectedRow() const { return list_.SelectedRow(); }
     void SetPartText(int part, const std::wstring& text);  // only part 0 exists
     std::wstring PartText(int part) const;
     HWND CloneSuperButton(HWND source);
-    std::wstring Caption(HWND superButton) const;
-    std::wstring ToolTipText(HWND superButton) const;
-    bool OwnVisible(HWND control) const;  // its own state, whatever page is shown
+    std::wstring Caption(HWND superButton) const { return superButtons_.Caption(superButton); }
+    std::wstring ToolTipText(HWND superButton) const {
+        return superButtons_.ToolTipText(superButton);
+    }
+    bool OwnVisible(HWND control) const { return pages_.OwnVisible(control); }
     HWND EventSource() const { return eventSource_; }
-    static void WaitProcessingEvents(int milliseconds);
+    void WaitProcessingEvents(int milliseconds) override;
     // The line over an empty list that says why it is empty; "" for none.
-    void ShowEmptyListLine(std::wstring line);
-    const std::wstring& EmptyListLine() const { return emptyListLine_; }
+    void ShowEmptyListLine(std::wstring line) { list_.ShowEmptyLine(std::move(line)); }
+    const std::wstring& EmptyListLine() const { return list_.EmptyLine(); }
 
     // Start-up pieces, also driven directly by tests. Titles and notice are GBK.
-    void FillHotButtons(std::vector<std::string> titles);
-    void ShowNotice(std::string_view noticeText);
+    void FillHotButtons(std::vector<std::string> titles) {
+        actions_.FillHotButtons(std::move(titles));
+    }
+    void ShowNotice(std::string_view noticeText) { actions_.ShowNotice(noticeText); }
     HWND HotButton(int number) const;  // 1 to 100, along each row first
-    bool StartUpFinished() const { return startUpFinished_; }
-    const std::vector<std::string>& HotTitles() const { return hotTitles_; }
+    bool StartUpFinished() const { return actions_.StartUpEnded(); }
+    const std::vector<std::string>& HotTitles() const { return actions_.HotTitles(); }
 
-    HWND Control(std::string_view utf8Name) const;
+    HWND Control(std::string_view utf8Name) const { return controls_.Named(utf8Name); }
     // Where a control stands in its parent's coordinates (the tab control's for page controls).
-    RECT PlaceOf(HWND control) const;
+    RECT PlaceOf(HWND control) const { return pages_.PlaceOf(control, window_, dpi_); }
     SearchRuns& Runs() { return *runs_; }
     SearchView& View() { return view_; }
     void SetOpener(Opener opener) { opener_ = std::move(opener); }
@@ -103,84 +104,61 @@ public:
     // label or the progress bar; never a button, an edit box, the tab control or the list.
     bool StartsWindowMove(HWND target) const;
 
-    // Queues a call for the GUI thread (from any thread) and wakes it; false once shut down.
-    bool PostToGui(std::function<void()> call);
+    // From any thread: carries call out on the window's thread while the caller waits, through
+    // the run gate; false once the window is going.
+    bool CarryOut(const std::function<void()>& call) override;
 
 private:
-    struct ControlState {
-        std::string_view tableName;  // clones carry their template's
-        int page = -1;               // tab page, -1 on the window
-        bool ownVisible = true;
-        std::wstring caption;  // super buttons
-        std::wstring toolTip;
-        bool linkLook = false;
-    };
-
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR self);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleNotify(const NMHDR& header);
     LRESULT ColourStatic(HDC dc, HWND control);
-    void DrawSuperButton(const DRAWITEMSTRUCT& item);
-    void DrawEmptyListLine(HDC dc);
-
     void BuildControls();
-    HWND MakeControl(const ControlRow& row, int x, int y);
-    void Register(HWND hwnd, ControlState control);
-    void ApplyPageVisibility();
-    void SetOwnVisible(HWND control, bool visible);
-    void SetToolTip(HWND control, const std::wstring& text);
-    void RunQueuedCalls();
-
+    // Places every control, its font and the list's columns for dpi; the window keeps its place.
+    void LayOut(int dpi);
     void Dispatch(ControlEvent event, HWND source);
-    void Run(WindowAction action);
-    void OpenAddress(const std::wstring& address);
 
-    // Actions.
-    void StartUp();
-    void StartSearch();
-    void OpenSelectedResult();
-    void HotKeywordClick();
-    void CopyDonationAccount();
+    // WindowPort: the primitives the shared actions use.
+    void SetKeywordUtf8(const std::string& text) override;
+    std::optional<std::string> SuperButtonCaptionUtf8(ControlRef control) const override;
+    std::string SelectedAddressUtf8() const override;
+    void OpenAddressUtf8(const std::string& address) override;
+    void PutOnClipboardUtf8(const std::string& text) override;
+    void ShowMessageUtf8(const std::string& text, const std::string& title) override;
+    void SetStatusTextUtf8(const std::string& text) override;
+    void PlaceHotButton(int row, int column,
+                        const std::optional<std::string>& captionUtf8) override;
+    void RunStarting() override { list_.ShowEmptyLine(L""); }
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
-    FontHandle font_;
-    FontHandle linkFont_;
+    int dpi_ = 96;
+    FontHandle guiFont_;
     BrushHandle pageBrush_;
-    HWND toolTips_ = nullptr;
+    ControlSet controls_;
+    TabPages pages_{controls_};
+    SuperButtons superButtons_{controls_, pages_};
+    ResultsList list_;
     HWND keywordBox_ = nullptr;
     HWND speedOption_ = nullptr;
-    HWND tabs_ = nullptr;
-    HWND list_ = nullptr;
-    HWND progress_ = nullptr;
     HWND statusBar_ = nullptr;
     HWND hotTemplate_ = nullptr;
-    POINT tabOrigin_{};
     int nextControlId_ = 1000;
-    std::map<HWND, ControlState> controls_;
-    std::map<std::string, HWND, std::less<>> byName_;
 
-    std::vector<std::array<std::wstring, kResultColumns>> rows_;
     std::wstring statusText_;
-    std::wstring emptyListLine_;
-    std::vector<std::string> hotTitles_;
     std::array<std::array<HWND, kHotGridColumns>, kHotGridRows> hotButtons_{};
-    bool startUpFinished_ = false;
     HWND eventSource_ = nullptr;
     Opener opener_;
     MessageShower messageShower_;
-    std::stop_source opening_;  // the unfinished double-click, superseded by a newer one
-
-    std::mutex queuedMutex_;
-    std::deque<std::function<void()>> queued_;
-    bool acceptingQueued_ = true;
+    // The speed option as the runs read it: stored whenever the box is clicked.
+    std::shared_ptr<std::atomic<bool>> speedOptionFlag_;
 
     RunGate gate_;
     WinSearchView view_;
-    BackgroundWork background_;
-    std::unique_ptr<SearchRuns> runs_;
+    std::unique_ptr<SearchRuns> runs_;  // stopped and joined before the rest goes
+    WindowActions actions_;
     bool shutDown_ = false;
 };
 

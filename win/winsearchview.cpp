@@ -1,89 +1,46 @@
 #include "win/winsearchview.h"
 
-#include <windows.h>
+#include <commctrl.h>
 
-#include <functional>
+#include <array>
+#include <string>
+#include <utility>
 
 #include "ui/emptylisttext.h"
-#include "ui/rungate.h"
+#include "ui/windowport.h"
+#include "win/resultslist.h"
 #include "win/widetext.h"
-#include "win/win32window.h"
 
 namespace lq {
 
-WinSearchView::WinSearchView(Win32Window& window, RunGate& gate) : window_(window), gate_(gate) {}
-
-// Returns whether the operation ran. A message sent from another thread is handled on the
-// window's thread whenever it looks at its messages, in a modal loop too; sent to a window that
-// is gone, it returns at once.
-template <typename Operation>
-bool WinSearchView::OnGuiThread(Operation&& operation) {
-    if (!gate_.Enter()) return false;
-    bool ran = false;
-    std::function<void()> call = [this, &operation, &ran] {
-        if (!gate_.IsOpen()) return;
-        operation();
-        ran = true;
-    };
-    const HWND window = window_.Handle();
-    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
-        call();
-    } else {
-        SendMessageW(window, Win32Window::kRunCallMessage, 0, reinterpret_cast<LPARAM>(&call));
-    }
-    gate_.Leave();
-    return ran;
-}
-
 void WinSearchView::ClearRows() {
-    OnGuiThread([this] { window_.ClearRows(); });
-}
-
-std::string WinSearchView::ReadKeyword() {
-    std::string keyword;
-    OnGuiThread([this, &keyword] {
-        keyword = WideToGbk(window_.KeywordText());
-        searchedKeyword_ = keyword;  // what the empty list's line names
-    });
-    return keyword;
-}
-
-bool WinSearchView::ReadSpeedOption() {
-    bool checked = false;
-    OnGuiThread([this, &checked] { checked = window_.SpeedOptionChecked(); });
-    return checked;
+    window_.CarryOut([this] { list_.Clear(); });
 }
 
 void WinSearchView::SetProgressRange(int minimum, int maximum) {
-    OnGuiThread([this, minimum, maximum] { window_.SetProgressRange(minimum, maximum); });
+    window_.CarryOut([this, minimum, maximum] {
+        SendMessageW(progress_, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+    });
 }
 
 void WinSearchView::SetProgressPosition(int position) {
-    OnGuiThread([this, position] { window_.SetProgressPosition(position); });
+    window_.CarryOut([this, position] {
+        SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    });
 }
 
-int WinSearchView::AppendRow() {
-    int row = -1;
-    OnGuiThread([this, &row] { row = window_.AppendRow(); });
-    return row;
-}
-
-int WinSearchView::RowCount() {
-    int rows = 0;
-    OnGuiThread([this, &rows] { rows = window_.RowCount(); });
-    return rows;
-}
-
-void WinSearchView::SetCellText(int row, int column, std::string_view gbkText) {
-    // Converted on the run's thread: the GUI thread only stores the text.
-    std::wstring text = GbkToWide(gbkText);
-    OnGuiThread([this, row, column, &text] { window_.SetCellText(row, column, std::move(text)); });
+void WinSearchView::AddRow(const ResultRow& row) {
+    // Converted on the run's thread: the GUI thread only stores the texts.
+    std::array<std::wstring, kResultColumns> cells;
+    for (int column = 0; column < kResultColumns; ++column) {
+        cells[column] = GbkToWide(row.cells[column]);
+    }
+    window_.CarryOut([this, &cells] { list_.Add(std::move(cells)); });
 }
 
 void WinSearchView::ShowRunOutcome(const RunOutcome& outcome) {
-    OnGuiThread([this, &outcome] {
-        window_.ShowEmptyListLine(GbkToWide(EmptyListText(outcome, searchedKeyword_)));
-    });
+    std::wstring line = GbkToWide(EmptyListText(outcome, outcome.keyword));
+    window_.CarryOut([this, &line] { list_.ShowEmptyLine(std::move(line)); });
 }
 
 }  // namespace lq

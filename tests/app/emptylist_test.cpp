@@ -104,18 +104,18 @@ TEST(EmptyListText, LongTextsAreCutWholeCharactersFirst) {
     EXPECT_LT(failed.size(), 220u);
 }
 
-// Does on a thread of its own what a run does with the view: clear, read the keyword, list
-// rows, then tell how it ended.
-void RunLikeASearch(MainWindow& window, int rows, const RunOutcome& outcome) {
+// Does on a thread of its own what a run started now does with the view: clear, list rows, then
+// tell how it ended, naming the keyword it was given.
+void RunLikeASearch(MainWindow& window, int rows, const RunOutcome& told) {
+    RunOutcome outcome = told;
+    outcome.keyword = window.CurrentRunInput().keyword;
     std::atomic<bool> done = false;
     std::thread run([&] {
         SearchView& view = window.View();
         view.ClearRows();
-        view.ReadKeyword();
         for (int i = 0; i < rows; ++i) {
-            const int row = view.AppendRow();
-            view.SetCellText(row, 0, std::to_string(view.RowCount()));
-            view.SetCellText(row, 4, "http://h.example/go/" + std::to_string(i));
+            view.AddRow(ResultRow{
+                {std::to_string(i + 1), "", "", "", "http://h.example/go/" + std::to_string(i)}});
         }
         view.ShowRunOutcome(outcome);
         done = true;

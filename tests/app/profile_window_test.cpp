@@ -65,7 +65,7 @@ TEST_F(ProfileWindow, TheSecondLayoutFillsTheListAndTheHotTabWithItsNameInTheTit
     }
 
     window.SetKeywordText(Qs("猫和老鼠 Tom&Jerry#p2"));
-    window.Runs().StartSearch();
+    window.Runs().StartSearch(window.CurrentRunInput());
     ASSERT_TRUE(WaitForRunsToEnd(window));
     const auto expected = demosite::DemoHitsOfEveryPage("猫和老鼠 Tom&Jerry#p2");
     // Rows reach the view in batches; the last row's address is the last cell written.

@@ -83,13 +83,8 @@ TEST(SearchView, AThousandRowsFromAWorkerThreadArriveIntact) {
         view.ClearRows();
         view.SetProgressRange(1, 1000);
         for (int i = 0; i < 1000; ++i) {
-            const int row = view.AppendRow();
-            const std::string sequence = std::to_string(view.RowCount());
-            view.SetCellText(row, 0, sequence);
-            view.SetCellText(row, 1, name + std::to_string(i));
-            view.SetCellText(row, 2, "1.5G");
-            view.SetCellText(row, 3, "7");
-            view.SetCellText(row, 4, "http://h.example/go/" + std::to_string(i));
+            view.AddRow(ResultRow{{std::to_string(i + 1), name + std::to_string(i), "1.5G", "7",
+                                   "http://h.example/go/" + std::to_string(i)}});
             view.SetProgressPosition(i + 1);
         }
         done = true;
@@ -112,21 +107,20 @@ TEST(SearchView, AThousandRowsFromAWorkerThreadArriveIntact) {
               QStringLiteral("资源 & <名>999"));
 }
 
-TEST(SearchView, ReadsTheKeywordAndTheSpeedOption) {
+TEST(SearchView, ARunIsGivenTheKeywordAndAnOptionThatFollowsTheBox) {
     MainWindow window;
     Find<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("三体 全集"));
-    std::string keyword;
-    bool speed = false;
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        keyword = window.View().ReadKeyword();
-        speed = window.View().ReadSpeedOption();
-        done = true;
-    });
-    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
-    worker.join();
-    EXPECT_EQ(keyword, Utf8ToGbk("三体 全集"));
-    EXPECT_TRUE(speed);
+    const RunInput input = window.CurrentRunInput();
+    EXPECT_EQ(input.keyword, Utf8ToGbk("三体 全集"));
+    ASSERT_NE(input.speedOption, nullptr);
+    EXPECT_TRUE(input.speedOption->load());
+    // Unticked while the run lasts: the run sees it from its next hit on.
+    auto* box = Find<QCheckBox>(window, "选择框1");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(input.speedOption->load());
+    box->setChecked(true);
+    EXPECT_TRUE(input.speedOption->load());
 }
 
 TEST(WindowGate, ClosingReleasesABlockedRunAndLaterOperationsDoNothing) {
@@ -135,8 +129,9 @@ TEST(WindowGate, ClosingReleasesABlockedRunAndLaterOperationsDoNothing) {
     std::atomic<bool> finished = false;
     std::thread worker([&] {
         // Without an event loop on the GUI thread the first call blocks until the gate closes.
-        while (window->View().AppendRow() >= 0) ++calls;
-        for (int i = 0; i < 100; ++i) window->View().SetCellText(0, 1, "x");
+        window->View().AddRow(ResultRow{{"1", "x", "", "", "http://h.example/go/1"}});
+        ++calls;
+        for (int i = 0; i < 100; ++i) window->View().AddRow(ResultRow{{"2", "x"}});
         finished = true;
     });
     QThread::msleep(50);  // let the worker block in its call
@@ -144,10 +139,10 @@ TEST(WindowGate, ClosingReleasesABlockedRunAndLaterOperationsDoNothing) {
     window->Shutdown();
     worker.join();
     EXPECT_TRUE(finished);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(window->Results().RowCount(), 0);
     // On the GUI thread too, a closed gate turns every operation into nothing.
-    EXPECT_EQ(window->View().AppendRow(), -1);
+    window->View().AddRow(ResultRow{{"3", "x"}});
     EXPECT_EQ(window->Results().RowCount(), 0);
 }
 

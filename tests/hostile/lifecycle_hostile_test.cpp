@@ -49,13 +49,14 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveTheLastStartsRowsAndNothingBehi
 
     RecordingView view;
     view.SetSpeedOption(true);
-    // A run reads the keyword box through the GUI thread, which is busy with the clicks: the
-    // read returns once the last click has been handled, as in the window.
+    // A run's first window operation (clearing the list) is carried out by the GUI thread,
+    // which is busy with the clicks: it returns once the last click has been handled, as in the
+    // window.
     std::mutex clicksMutex;
     std::condition_variable clicksDone;
     bool allClicked = false;
     view.SetHook([&](RecordingView&, const std::string& call) {
-        if (call != "ReadKeyword") return;
+        if (call != "ClearRows") return;
         std::unique_lock lock(clicksMutex);
         clicksDone.wait_for(lock, 60s, [&] { return allClicked; });
     });
@@ -65,7 +66,7 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveTheLastStartsRowsAndNothingBehi
         // names carry "k<n>z", so the rows tell which click's run wrote them.
         for (int i = 0; i < 200; ++i) {
             view.SetKeyword("k" + std::to_string(i) + "z#p3");
-            runs.StartSearch();
+            runs.StartSearch(view.Input());
         }
         {
             std::lock_guard lock(clicksMutex);
@@ -91,13 +92,14 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveTheLastStartsRowsAndNothingBehi
         EXPECT_EQ(view.RangeMaximum(), 3);
         EXPECT_EQ(view.Position(), 3);
         // Each click supersedes the run before it. A superseded run that waited for the lock
-        // gives up without reading the keyword; the one run that held the lock meanwhile stops
-        // after its read, before its first request. Were the runs not superseded, all 200 would
-        // read a keyword and make their 3 requests, one after another.
-        EXPECT_LE(view.KeywordReads(), 2);
+        // gives up without touching the list; the one run that held the lock meanwhile stops
+        // after clearing it, before its first request. Were the runs not superseded, all 200
+        // would clear the list and make their 3 requests, one after another.
+        EXPECT_EQ(view.KeywordReads(), 200) << "every click hands its run the keyword";
+        EXPECT_GE(view.Clears(), 1);
+        EXPECT_LE(view.Clears(), 2);
         EXPECT_EQ(site.Stats().requests, 3u) << "the last run's three pages and nothing else";
-        EXPECT_GE(view.Clears(), view.KeywordReads());
-        std::cout << "runs that read a keyword: " << view.KeywordReads() << " of 200; requests "
+        std::cout << "runs that reached the list: " << view.Clears() << " of 200; requests "
                   << site.Stats().requests << "\n";
     }
     // Each run's thread and its per-thread connection are gone; so is the site's.

@@ -102,7 +102,7 @@ protected:
     // One complete run on this thread, as a run's thread would do it.
     void RunSearch() {
         SearchLock lock;
-        SearchWorker(std::stop_token{}, view, lock);
+        SearchWorker(std::stop_token{}, view, lock, view.Input());
         EXPECT_FALSE(lock.IsHeld());
     }
 

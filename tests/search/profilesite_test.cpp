@@ -72,7 +72,8 @@ protected:
         view.SetKeyword(Utf8ToGbk(keyword));
         view.SetSpeedOption(speedOption);
         // Joined here: a jthread's destructor would ask the run to stop first.
-        std::jthread run([this](std::stop_token stop) { SearchWorker(stop, view, lock); });
+        std::jthread run(
+            [this](std::stop_token stop) { SearchWorker(stop, view, lock, view.Input()); });
         run.join();
     }
 
@@ -210,7 +211,8 @@ TEST_F(ProfileSiteTest, TheRequestDelayPausesBetweenRequestsAndAStopEndsIt) {
     waiting.SetKeyword(Utf8ToGbk("电影#p2"));
     const std::uint64_t before = site.Stats().requests;
     const auto stopAsked = [&] {
-        std::jthread run([&](std::stop_token stop) { SearchWorker(stop, waiting, lock); });
+        std::jthread run(
+            [&](std::stop_token stop) { SearchWorker(stop, waiting, lock, waiting.Input()); });
         // The first page is read at once; the run then pauses before the second.
         while (waiting.Rows().size() < 20u) std::this_thread::sleep_for(2ms);
         const auto asked = std::chrono::steady_clock::now();

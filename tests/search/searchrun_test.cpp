@@ -79,7 +79,7 @@ protected:
     void SearchFor(const std::string& keyword, bool speedOption) {
         view.SetKeyword(Utf8ToGbk(keyword));
         view.SetSpeedOption(speedOption);
-        runs.StartSearch();
+        runs.StartSearch(view.Input());
         WaitUntilIdle();
     }
 
@@ -97,12 +97,8 @@ TEST_F(SearchRunTest, OnePageWithoutPagerUnticked) {
     const std::string name1 = Utf8ToGbk(hits[0].name), name2 = Utf8ToGbk(hits[1].name);
     EXPECT_THAT(
         view.CallTexts(),
-        ElementsAre("ClearRows", "ReadKeyword", "SetProgressRange 1 1", "ReadSpeedOption",
-                    "AppendRow", "RowCount", "SetCellText 0 0 1", "SetCellText 0 1 " + name1,
-                    "SetCellText 0 2 1.5G", "SetCellText 0 3 101", "SetCellText 0 4 " + go1,
-                    "ReadSpeedOption", "AppendRow", "RowCount", "SetCellText 1 0 2",
-                    "SetCellText 1 1 " + name2, "SetCellText 1 2 ", "SetCellText 1 3 102",
-                    "SetCellText 1 4 " + go2, "SetProgressPosition 1"));
+        ElementsAre("ClearRows", "SetProgressRange 1 1", "AddRow 1 " + name1 + " 1.5G 101 " + go1,
+                    "AddRow 2 " + name2 + "  102 " + go2, "SetProgressPosition 1"));
     // n + 1 requests for a page of n hits.
     EXPECT_THAT(site.Requests(), ElementsAre(Target("one", 1), GoTarget("a1"), GoTarget("a2")));
     EXPECT_FALSE(runs.Lock().IsHeld());
@@ -163,7 +159,7 @@ TEST_F(SearchRunTest, TickingTheOptionMidPageAppliesFromTheNextHit) {
     const auto hits = Hits("g", 4);
     ServePage("mid", 1, hits, 1);
     view.SetHook([](test::RecordingView& v, const std::string& call) {
-        if (call.rfind("SetCellText 1 4 ", 0) == 0) v.SetSpeedOption(true);
+        if (call.rfind("AddRow 2 ", 0) == 0) v.SetSpeedOption(true);
     });
     SearchFor("mid", false);
 
@@ -195,8 +191,8 @@ TEST_F(SearchRunTest, DroppedHitsTakeNoSequenceNumber) {
 }
 
 TEST_F(SearchRunTest, EmptyKeywordIsSearchedAndTheListClearedFirst) {
-    view.AppendRow();  // rows left from before
-    view.AppendRow();
+    view.AddRow({});  // rows left from before
+    view.AddRow({});
     const auto hits = Hits("m", 1);
     ServePage("", 1, hits, 0);
     SearchFor("", true);
@@ -287,7 +283,7 @@ TEST_F(SearchRunTest, AnUnreachableSiteFailsOnPage1WithTheSameCallsAsBefore) {
     }
     OverrideSites(base, base);
     SearchFor("x", false);
-    EXPECT_THAT(view.CallTexts(), ElementsAre("ClearRows", "ReadKeyword", "SetProgressRange 1 1"));
+    EXPECT_THAT(view.CallTexts(), ElementsAre("ClearRows", "SetProgressRange 1 1"));
     const std::optional<RunOutcome> outcome = view.Outcome();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->end, RunEnd::kFailed);
@@ -313,13 +309,13 @@ TEST_F(SearchRunTest, SecondSearchWhileTheFirstIsOnPage5Of9) {
 
     view.SetKeyword("first");
     view.SetSpeedOption(true);
-    runs.StartSearch();
+    runs.StartSearch(view.Input());
     ASSERT_TRUE(site.WaitForRequest(Target("first", 5), kNoHang));
     const std::size_t callsBefore = view.Calls().size();
     ASSERT_EQ(view.Rows().size(), 8u);
 
     view.SetKeyword("second");
-    runs.StartSearch();
+    runs.StartSearch(view.Input());
     WaitUntilIdle();  // the first run's request was aborted, or this would wait a minute
 
     const auto calls = view.Calls();
@@ -329,8 +325,7 @@ TEST_F(SearchRunTest, SecondSearchWhileTheFirstIsOnPage5Of9) {
     }
     ASSERT_GT(calls.size(), callsBefore);
     EXPECT_EQ(calls[callsBefore].text, "ClearRows");
-    EXPECT_EQ(calls[callsBefore + 1].text, "ReadKeyword");
-    EXPECT_EQ(calls[callsBefore + 2].text, "SetProgressRange 1 1");
+    EXPECT_EQ(calls[callsBefore + 1].text, "SetProgressRange 1 1");
     EXPECT_THAT(view.Rows(), ElementsAre(RowOf(1, second[0], true), RowOf(2, second[1], true),
                                          RowOf(3, second[2], true)));
     EXPECT_THAT(site.Requests(),
@@ -349,13 +344,13 @@ TEST_F(SearchRunTest, RunSupersededDuringAViewCallMakesNoFurtherCall) {
     // search, which supersedes the run that is inside the call.
     std::atomic<bool> clicked{false};
     view.SetHook([this, &clicked](test::RecordingView& v, const std::string& call) {
-        if (call.rfind("SetCellText 0 4 ", 0) == 0 && !clicked.exchange(true)) {
+        if (call.rfind("AddRow 1 ", 0) == 0 && !clicked.exchange(true)) {
             v.SetKeyword("second");
-            runs.StartSearch();
+            runs.StartSearch(v.Input());
         }
     });
     view.SetKeyword("first");
-    runs.StartSearch();
+    runs.StartSearch(view.Input());
     while (!clicked) std::this_thread::sleep_for(1ms);
     WaitUntilIdle();
 
@@ -365,9 +360,10 @@ TEST_F(SearchRunTest, RunSupersededDuringAViewCallMakesNoFurtherCall) {
     for (std::size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].thread == firstRun) lastOfFirst = i;
     }
-    // The first run was between two hits of page 1: it neither reads the option for the next
-    // hit nor moves the progress bar.
-    EXPECT_EQ(calls[lastOfFirst].text, "SetCellText 0 4 " + GoPageAddress("u1"));
+    // The first run was between two hits of page 1: it neither adds the next hit nor moves the
+    // progress bar.
+    EXPECT_EQ(calls[lastOfFirst].text.rfind("AddRow 1 ", 0), 0u) << calls[lastOfFirst].text;
+    EXPECT_NE(calls[lastOfFirst].text.find(GoPageAddress("u1")), std::string::npos);
     EXPECT_THAT(view.Rows(), ElementsAre(RowOf(1, second[0], true)));
     EXPECT_THAT(site.Requests(), ElementsAre(Target("first", 1), Target("second", 1)));
 }
@@ -379,10 +375,10 @@ TEST_F(SearchRunTest, RunStoppedWhileWaitingForTheLockTouchesNothing) {
     ASSERT_TRUE(runs.Lock().Acquire(holder.get_token()));  // an older run holds the lock
 
     view.SetKeyword("first");
-    runs.StartSearch();
+    runs.StartSearch(view.Input());
     std::this_thread::sleep_for(20ms);  // usually waiting for the lock by now; either way works
     view.SetKeyword("second");
-    runs.StartSearch();  // the first run is asked to stop before the lock comes free
+    runs.StartSearch(view.Input());  // the first run is asked to stop before the lock comes free
     runs.Lock().Release();
     WaitUntilIdle();
 
@@ -399,7 +395,7 @@ TEST_F(SearchRunTest, ShutdownStopsARunInsideARequest) {
     ServePage("slow", 1, Hits("y", 1), 0);
     site.Delay(Target("slow", 1), 60s);
     view.SetKeyword("slow");
-    runs.StartSearch();
+    runs.StartSearch(view.Input());
     ASSERT_TRUE(site.WaitForRequest(Target("slow", 1), kNoHang));
 
     runs.RequestStopAll();  // never blocks
@@ -407,7 +403,7 @@ TEST_F(SearchRunTest, ShutdownStopsARunInsideARequest) {
     ASSERT_EQ(joined.wait_for(kNoHang), std::future_status::ready);
     EXPECT_FALSE(runs.AnyRunning());
     EXPECT_FALSE(runs.Lock().IsHeld());
-    EXPECT_THAT(view.CallTexts(), ElementsAre("ClearRows", "ReadKeyword"));
+    EXPECT_THAT(view.CallTexts(), ElementsAre("ClearRows"));
     EXPECT_FALSE(view.Outcome().has_value());  // a stopped run is never told
 }
 
@@ -446,7 +442,7 @@ TEST(SearchLockTest, WorkerStoppedBeforeItGetsTheLockMakesNoCall) {
     ASSERT_TRUE(lock.Acquire(holder.get_token()));
     {
         std::jthread worker(
-            [&](std::stop_token stop) { SearchWorker(std::move(stop), view, lock); });
+            [&](std::stop_token stop) { SearchWorker(std::move(stop), view, lock, view.Input()); });
         std::this_thread::sleep_for(20ms);
     }  // asked to stop and joined here
     EXPECT_TRUE(view.Calls().empty());

@@ -12,9 +12,13 @@ void RecordingView::SetKeywordSource(std::function<std::string(int)> keywordSour
     keywordSource_ = std::move(keywordSource);
 }
 
-void RecordingView::SetSpeedOption(bool checked) {
+void RecordingView::SetSpeedOption(bool checked) { speedOption_->store(checked); }
+
+RunInput RecordingView::Input() {
     std::lock_guard lock(mutex_);
-    speedOption_ = checked;
+    ++keywordReads_;
+    lastKeyword_ = keywordSource_ ? keywordSource_(keywordReads_) : keyword_;
+    return RunInput{lastKeyword_, speedOption_};
 }
 
 void RecordingView::SetHook(Hook hook) {
@@ -88,24 +92,6 @@ void RecordingView::ClearRows() {
     Record("ClearRows");
 }
 
-std::string RecordingView::ReadKeyword() {
-    std::string keyword;
-    {
-        std::lock_guard lock(mutex_);
-        ++keywordReads_;
-        lastKeyword_ = keywordSource_ ? keywordSource_(keywordReads_) : keyword_;
-        keyword = lastKeyword_;
-    }
-    Record("ReadKeyword");
-    return keyword;
-}
-
-bool RecordingView::ReadSpeedOption() {
-    Record("ReadSpeedOption");  // the hook may tick or untick the box before it is read
-    std::lock_guard lock(mutex_);
-    return speedOption_;
-}
-
 void RecordingView::SetProgressRange(int minimum, int maximum) {
     {
         std::lock_guard lock(mutex_);
@@ -123,37 +109,14 @@ void RecordingView::SetProgressPosition(int position) {
     Record("SetProgressPosition " + std::to_string(position));
 }
 
-int RecordingView::AppendRow() {
-    int index = 0;
+void RecordingView::AddRow(const ResultRow& row) {
     {
         std::lock_guard lock(mutex_);
-        rows_.emplace_back();
-        index = static_cast<int>(rows_.size()) - 1;
+        rows_.push_back(row.cells);
     }
-    Record("AppendRow");
-    return index;
-}
-
-int RecordingView::RowCount() {
-    int count = 0;
-    {
-        std::lock_guard lock(mutex_);
-        count = static_cast<int>(rows_.size());
-    }
-    Record("RowCount");
-    return count;
-}
-
-void RecordingView::SetCellText(int row, int column, std::string_view gbkText) {
-    {
-        std::lock_guard lock(mutex_);
-        // A cell outside the list is recorded (its call text shows it) but changes nothing.
-        if (row >= 0 && row < static_cast<int>(rows_.size()) && column >= 0 && column <= 4) {
-            rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = gbkText;
-        }
-    }
-    Record("SetCellText " + std::to_string(row) + " " + std::to_string(column) + " " +
-           std::string(gbkText));
+    std::string text = "AddRow";
+    for (const std::string& cell : row.cells) text += " " + cell;
+    Record(text);
 }
 
 void RecordingView::ShowRunOutcome(const RunOutcome& outcome) {

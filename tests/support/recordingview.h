@@ -1,11 +1,14 @@
 // A SearchView that records every call in order, with the calling thread, and keeps the list,
 // the progress bar, the keyword and the speed option as a window would. Safe to call from runs,
-// also from several at once. The keyword it hands out can be a new one for every read, so the
-// rows show which run wrote them.
+// also from several at once. The keyword it hands a new run can be a new one every time, so the
+// rows show which run wrote them; the speed option it hands out is one flag the test may tick
+// at any time, also mid-run.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,7 +22,7 @@ namespace lq::test {
 class RecordingView : public SearchView {
 public:
     struct Call {
-        std::string text;  // "ClearRows", "SetProgressRange 1 3", "SetCellText 0 4 http://..."
+        std::string text;  // "ClearRows", "SetProgressRange 1 3", "AddRow 1 name 1.5G 7 http://..."
         std::thread::id thread;
     };
     using Row = std::array<std::string, kResultColumns>;
@@ -28,10 +31,12 @@ public:
     using Hook = std::function<void(RecordingView&, const std::string& call)>;
 
     void SetKeyword(std::string gbk);
-    // Every ReadKeyword call returns keywordSource(n) for the n-th call (from 1).
+    // The n-th Input (from 1) carries keywordSource(n) as its keyword.
     void SetKeywordSource(std::function<std::string(int)> keywordSource);
-    void SetSpeedOption(bool checked);
+    void SetSpeedOption(bool checked);  // seen by every run from its next hit on
     void SetHook(Hook hook);
+    // What a window hands a run it starts: the keyword now, and the shared speed option.
+    RunInput Input();
 
     std::vector<Call> Calls() const;
     std::vector<std::string> CallTexts() const;
@@ -39,20 +44,16 @@ public:
     int RangeMinimum() const;
     int RangeMaximum() const;
     int Position() const;
-    int KeywordReads() const;
-    std::string LastKeyword() const;  // what the latest ReadKeyword returned
+    int KeywordReads() const;         // Input calls
+    std::string LastKeyword() const;  // what the latest Input carried
     int Clears() const;
     // The outcome the run told, kept apart from the calls (nothing when it told none).
     std::optional<RunOutcome> Outcome() const;
 
     void ClearRows() override;
-    std::string ReadKeyword() override;
-    bool ReadSpeedOption() override;
     void SetProgressRange(int minimum, int maximum) override;
     void SetProgressPosition(int position) override;
-    int AppendRow() override;
-    int RowCount() override;
-    void SetCellText(int row, int column, std::string_view gbkText) override;
+    void AddRow(const ResultRow& row) override;
     void ShowRunOutcome(const RunOutcome& outcome) override;
 
 private:
@@ -67,7 +68,8 @@ private:
     std::string lastKeyword_;
     int keywordReads_ = 0;
     int clears_ = 0;
-    bool speedOption_ = true;  // checked when the window opens
+    // Checked when the window opens.
+    std::shared_ptr<std::atomic<bool>> speedOption_ = std::make_shared<std::atomic<bool>>(true);
     int rangeMinimum_ = -1;
     int rangeMaximum_ = -1;
     int position_ = -1;

@@ -66,6 +66,17 @@ bool WaitForRunsToEnd(Win32Window& window) {
 
 std::wstring W(const std::string& utf8) { return Utf8ToWide(utf8); }
 
+// The DPI this run of the tests stands at: LUMAQUEST_TEST_DPI names it when the Wine prefix was
+// made with another LogPixels; 96 otherwise.
+int ExpectedDpi() {
+    wchar_t value[16] = {};
+    const DWORD length = GetEnvironmentVariableW(L"LUMAQUEST_TEST_DPI", value, 16);
+    return length > 0 && length < 16 ? _wtoi(value) : 96;
+}
+
+// A 96-DPI size as the window must show it at dpi.
+int Scaled(int px96, int dpi) { return MulDiv(px96, dpi, 96); }
+
 std::wstring TextOf(HWND control) {
     wchar_t buffer[1024] = {};
     GetWindowTextW(control, buffer, 1024);
@@ -162,6 +173,8 @@ bool Drags(const Expected& e) {
 TEST(WinWindow, EveryControlStandsWhereTheDefinitionSaysWithItsTextAndState) {
     Win32Window window(GetModuleHandleW(nullptr));
     ASSERT_NE(window.Handle(), nullptr);
+    const int dpi = window.Dpi();
+    EXPECT_EQ(dpi, ExpectedDpi());
     for (const Expected& e : kControls) {
         SCOPED_TRACE(e.name);
         HWND control = window.Control(e.name);
@@ -169,10 +182,10 @@ TEST(WinWindow, EveryControlStandsWhereTheDefinitionSaysWithItsTextAndState) {
         EXPECT_EQ(GetParent(control), window.Handle());
         EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), e.win32Class), 0) << ClassOf(control).size();
         const RECT place = window.PlaceOf(control);
-        EXPECT_EQ(place.left, e.left);
-        EXPECT_EQ(place.top, e.top);
-        EXPECT_EQ(place.right - place.left, e.width);
-        EXPECT_EQ(place.bottom - place.top, e.height);
+        EXPECT_EQ(place.left, Scaled(e.left, dpi));
+        EXPECT_EQ(place.top, Scaled(e.top, dpi));
+        EXPECT_EQ(place.right - place.left, Scaled(e.width, dpi));
+        EXPECT_EQ(place.bottom - place.top, Scaled(e.height, dpi));
         if (e.text != nullptr) {
             const bool superButton = std::string_view(e.name).starts_with("超级按钮");
             EXPECT_EQ(superButton ? window.Caption(control) : TextOf(control), e.text);
@@ -195,11 +208,12 @@ TEST(WinWindow, EveryControlStandsWhereTheDefinitionSaysWithItsTextAndState) {
               GbkToWide(CurrentSettings().newsSiteAddress) + L"(IT资讯站)");
     EXPECT_EQ(TextOf(window.Control("编辑框2")), GbkToWide(CurrentSettings().donationAccount));
 
-    // The window: 603 x 468 of client area inside a fixed frame, no maximise box.
+    // The window: 603 x 468 of client area at 96 DPI (905 x 702 at 144) inside a fixed frame,
+    // no maximise box.
     RECT client{};
     GetClientRect(window.Handle(), &client);
-    EXPECT_EQ(client.right, 603);
-    EXPECT_EQ(client.bottom, 468);
+    EXPECT_EQ(client.right, Scaled(603, dpi));
+    EXPECT_EQ(client.bottom, Scaled(468, dpi));
     const LONG_PTR style = GetWindowLongPtrW(window.Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -247,9 +261,50 @@ TEST(WinWindow, EveryControlStandsWhereTheDefinitionSaysWithItsTextAndState) {
         ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(i),
                                  reinterpret_cast<LPARAM>(&column)));
         EXPECT_STREQ(buffer, headings[i]);
-        EXPECT_EQ(column.cx, widths[i]);
+        EXPECT_EQ(column.cx, Scaled(widths[i], dpi));
     }
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST(WinWindow, MovingToAMonitorOfAnotherScaleLaysEverythingOutAgain) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    window.FillHotButtons({"甲"});
+    // Each a DPI other than the one before, and back to where it began.
+    const int from = window.Dpi();
+    for (const int to : {from == 144 ? 96 : 144, 120, from}) {
+        SCOPED_TRACE(to);
+        // What Windows sends: the new DPI twice, and the outer rectangle it suggests.
+        RECT suggested{0, 0, Scaled(603, to), Scaled(468, to)};
+        AdjustWindowRectEx(&suggested,
+                           static_cast<DWORD>(GetWindowLongPtrW(window.Handle(), GWL_STYLE)), FALSE,
+                           0);
+        OffsetRect(&suggested, 40 - suggested.left, 30 - suggested.top);
+        SendMessageW(window.Handle(), WM_DPICHANGED, MAKEWPARAM(to, to),
+                     reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(window.Dpi(), to);
+        RECT client{};
+        GetClientRect(window.Handle(), &client);
+        EXPECT_EQ(client.right, Scaled(603, to));
+        EXPECT_EQ(client.bottom, Scaled(468, to));
+        for (const char* name : {"编辑框1", "超级列表框1", "状态条1"}) {
+            SCOPED_TRACE(name);
+            const ControlRow& row = *FindControlRow(name);
+            const RECT place = window.PlaceOf(window.Control(name));
+            EXPECT_EQ(place.left, Scaled(row.left, to));
+            EXPECT_EQ(place.top, Scaled(row.top, to));
+            EXPECT_EQ(place.right - place.left, Scaled(row.width, to));
+            EXPECT_EQ(place.bottom - place.top, Scaled(row.height, to));
+        }
+        const RECT hot = window.PlaceOf(window.HotButton(100));
+        EXPECT_EQ(hot.left, Scaled(474, to));
+        EXPECT_EQ(hot.top, Scaled(348, to));
+        EXPECT_EQ(hot.right - hot.left, Scaled(106, to));
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        SendMessageW(window.Control("超级列表框1"), LVM_GETCOLUMNW, 1,
+                     reinterpret_cast<LPARAM>(&column));
+        EXPECT_EQ(column.cx, Scaled(300, to));
+    }
 }
 
 TEST(WinWindow, PressesOnFreePointsLabelsAndTheProgressBarDragTheWindow) {
@@ -296,12 +351,13 @@ TEST(WinWindow, TheSearchButtonFillsTheListAndTheProgressBar) {
     EXPECT_EQ(window.EmptyListLine(), L"");
 }
 
-// The run tells its view how it ended, from its own thread; the call is carried out on this
-// thread while the run waits.
-void TellOutcomeFromARun(Win32Window& window, const RunOutcome& outcome) {
+// A run started now tells its view how it ended, from its own thread, naming the keyword it was
+// given; the call is carried out on this thread while the run waits.
+void TellOutcomeFromARun(Win32Window& window, const RunOutcome& given) {
+    RunOutcome outcome = given;
+    outcome.keyword = window.CurrentRunInput().keyword;
     std::atomic<bool> told{false};
     std::thread run([&window, &outcome, &told] {
-        window.View().ReadKeyword();  // as a run does first; the line names that keyword
         window.View().ShowRunOutcome(outcome);
         told = true;
     });
@@ -355,10 +411,8 @@ TEST(WinWindow, AThousandRowsFromARunThreadArriveIntact) {
         SearchView& view = window.View();
         view.ClearRows();
         for (int i = 0; i < 1000; ++i) {
-            const int row = view.AppendRow();
-            view.SetCellText(row, 0, std::to_string(row + 1));
-            view.SetCellText(row, 1, name);
-            view.SetCellText(row, 4, "http://h/go/" + std::to_string(i));
+            view.AddRow(ResultRow{
+                {std::to_string(i + 1), name, "", "", "http://h/go/" + std::to_string(i)}});
         }
         done = true;
     });
@@ -407,6 +461,7 @@ TEST(WinWindow, StartUpFillsTheHotButtonsAndAHotClickSearchesAndShowsPageZero) {
     const Case cases[] = {{1, L"甲乙", 10, 25},     {2, L"a&b", 126, 25},
                           {3, L"丙", 242, 25},      {4, L"超级按钮", 358, 25},
                           {6, L"超级按钮", 10, 42}, {100, L"超级按钮", 474, 348}};
+    const int dpi = window.Dpi();
     for (const Case& e : cases) {
         SCOPED_TRACE(e.number);
         HWND button = window.HotButton(e.number);
@@ -414,10 +469,10 @@ TEST(WinWindow, StartUpFillsTheHotButtonsAndAHotClickSearchesAndShowsPageZero) {
         EXPECT_EQ(window.Caption(button), e.caption);
         EXPECT_EQ(window.ToolTipText(button), e.number <= 3 ? e.caption : L"");
         const RECT place = window.PlaceOf(button);
-        EXPECT_EQ(place.left, e.left);
-        EXPECT_EQ(place.top, e.top);
-        EXPECT_EQ(place.right - place.left, 106);
-        EXPECT_EQ(place.bottom - place.top, 16);
+        EXPECT_EQ(place.left, Scaled(e.left, dpi));
+        EXPECT_EQ(place.top, Scaled(e.top, dpi));
+        EXPECT_EQ(place.right - place.left, Scaled(106, dpi));
+        EXPECT_EQ(place.bottom - place.top, Scaled(16, dpi));
         EXPECT_TRUE(window.OwnVisible(button));
     }
     EXPECT_FALSE(window.OwnVisible(window.Control("超级按钮1")));  // the template stays hidden
@@ -521,14 +576,18 @@ TEST(WinWindow, ClosingDuringARunEndsAndReleasesARunBlockedInAWindowOperation) {
         ASSERT_TRUE(PumpUntil([] { return !SharedSite().SearchedKeywords().empty(); }));
         // A second caller blocked in a window operation while this thread does not look at
         // its messages: closing must let it go.
-        std::atomic<int> appended{-2};
-        std::thread blocked([&window, &appended] { appended = window.View().AppendRow(); });
+        std::atomic<bool> returned{false};
+        std::thread blocked([&window, &returned] {
+            window.View().AddRow(ResultRow{{"1", "x", "", "", "http://h/go/1"}});
+            returned = true;
+        });
         SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
         EXPECT_FALSE(IsWindow(window.Handle()));
         window.Shutdown();  // returns: the run's request is stopped, the blocked call released
         blocked.join();
         EXPECT_FALSE(window.Runs().AnyRunning());
-        EXPECT_EQ(appended.load(), -1) << "the operation did nothing";
+        EXPECT_TRUE(returned.load());
+        EXPECT_EQ(window.RowCount(), 0) << "the operation did nothing";
     }
     SharedSite().SetSearchDelay(std::chrono::milliseconds(0));
     MSG quit;
