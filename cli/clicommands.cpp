@@ -1,5 +1,6 @@
 #include "cli/clicommands.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "search/siteinforce.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
+#include "web/proxychoice.h"
 #include "web/weboutcome.h"
 
 namespace lq {
@@ -47,6 +49,7 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
                       arguments.json ? RowFormat::kJson : RowFormat::kTabSeparated, out,
                       progressOnErr ? &err : nullptr);
     SearchLock lock;
+    const auto started = std::chrono::steady_clock::now();
     std::jthread run([&view, &lock](std::stop_token stop) {
         try {
             SearchWorker(std::move(stop), view, lock);
@@ -56,6 +59,9 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
         }
     });
     run.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    view.ClearProgress();
     const std::optional<RunOutcome>& outcome = view.Outcome();
     if (outcome && outcome->goPagesFailed > 0) {
         err << "lumaquest-cli: " << outcome->goPagesFailed
@@ -67,6 +73,8 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
         SayFailure(err, outcome->address, outcome->web, outcome->unanswered);
         return kExitRequestFailed;
     }
+    // On a terminal the progress line gives way to one line that sums the run up.
+    if (progressOnErr && outcome) err << view.Summary(seconds) << '\n' << std::flush;
     return kExitOk;
 }
 
@@ -151,7 +159,7 @@ int RunCli(const CliArguments& arguments, std::ostream& out, std::ostream& err,
            bool progressOnErr) {
     switch (arguments.command) {
         case CliCommand::kHelp:
-            out << kCliUsage;
+            out << CliHelp(arguments.helpTopic);
             return kExitOk;
         case CliCommand::kVersion:
             out << "lumaquest-cli " << LUMAQUEST_VERSION << '\n';
@@ -169,6 +177,7 @@ int RunCli(const CliArguments& arguments, std::ostream& out, std::ostream& err,
         return kExitUsage;
     }
     UseSiteProfile(std::move(*choice.profile));
+    UseProxyChoice(ChooseProxy(arguments.utf8Proxy));
     OverrideSites(ToGbk(arguments.utf8Site), ToGbk(arguments.utf8NewsSite));
     switch (arguments.command) {
         case CliCommand::kSearch:

@@ -1,5 +1,7 @@
 #include "cli/printingview.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "cli/rowformat.h"
@@ -24,8 +26,33 @@ bool PrintingView::ReadSpeedOption() { return speedOption_; }
 void PrintingView::SetProgressRange(int /*minimum*/, int maximum) { progressMaximum_ = maximum; }
 
 void PrintingView::SetProgressPosition(int position) {
+    pagesRead_ = position;
+    DrawProgress(position);
+}
+
+void PrintingView::DrawProgress(int page) {
     if (progress_ == nullptr) return;
-    *progress_ << "page " << position << " of " << progressMaximum_ << '\n' << std::flush;
+    // Back to the line's start and the rest of the line erased: the line is drawn anew.
+    *progress_ << "\r\x1b[Kpage " << page << " of " << std::max(page, progressMaximum_) << " · "
+               << rowsPrinted_ << (rowsPrinted_ == 1 ? " hit" : " hits") << std::flush;
+    progressDrawn_ = true;
+}
+
+void PrintingView::ClearProgress() {
+    if (progress_ == nullptr || !progressDrawn_) return;
+    *progress_ << "\r\x1b[K" << std::flush;
+    progressDrawn_ = false;
+}
+
+std::string PrintingView::Summary(double seconds) const {
+    if (rowsPrinted_ == 0) {
+        return "no hits for \"" + EscapeField(ValidUtf8(GbkToUtf8(gbkKeyword_))) + "\"";
+    }
+    const int pages = std::max(pagesRead_, 1);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", seconds);
+    return std::to_string(rowsPrinted_) + (rowsPrinted_ == 1 ? " hit" : " hits") + " from " +
+           std::to_string(pages) + (pages == 1 ? " page" : " pages") + " in " + time + " s";
 }
 
 int PrintingView::AppendRow() {
@@ -48,6 +75,8 @@ void PrintingView::PrintRow(const std::array<std::string, kResultColumns>& cells
                          GbkToUtf8(cells[3]), GbkToUtf8(cells[4])};
     out_ << (format_ == RowFormat::kJson ? JsonLine(row) : TabSeparatedLine(row)) << std::flush;
     ++rowsPrinted_;
+    // The page being read is the one after those done.
+    if (progress_ != nullptr) DrawProgress(std::min(pagesRead_ + 1, std::max(progressMaximum_, 1)));
 }
 
 void PrintingView::ShowRunOutcome(const RunOutcome& outcome) { outcome_ = outcome; }

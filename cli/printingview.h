@@ -17,7 +17,8 @@ enum class RowFormat { kTabSeparated, kJson };
 class PrintingView : public SearchView {
 public:
     // gbkKeyword is what the run reads as the keyword; speedOption ticked keeps go addresses.
-    // progress: where "page k of n" lines go, or nullptr for none.
+    // progress: a terminal where one line "page k of n · h hits" is redrawn in place as the run
+    // goes, or nullptr for none.
     PrintingView(std::string gbkKeyword, bool speedOption, RowFormat format, std::ostream& out,
                  std::ostream* progress);
 
@@ -32,11 +33,18 @@ public:
     void ShowRunOutcome(const RunOutcome& outcome) override;
 
     int RowsPrinted() const { return rowsPrinted_; }
+    // Pages whose hits have all been printed.
+    int PagesRead() const { return pagesRead_; }
+    // Wipes the progress line, if one is drawn, so that what follows starts on a clean line.
+    void ClearProgress();
+    // The run's summary for a terminal: "60 hits from 3 pages in 0.4 s", or "no hits for "K"".
+    std::string Summary(double seconds) const;
     // How the run ended, once it has said so.
     const std::optional<RunOutcome>& Outcome() const { return outcome_; }
 
 private:
     void PrintRow(const std::array<std::string, kResultColumns>& cells);
+    void DrawProgress(int page);
 
     std::string gbkKeyword_;
     bool speedOption_;
@@ -45,6 +53,8 @@ private:
     std::ostream& out_;
     std::ostream* progress_;
     int progressMaximum_ = 0;
+    int pagesRead_ = 0;
+    bool progressDrawn_ = false;
     std::vector<std::array<std::string, kResultColumns>> rows_;  // GBK cells
     int rowsPrinted_ = 0;
 };
