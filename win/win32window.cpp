@@ -536,7 +536,7 @@ void Win32Window::DrawEmptyListLine(HDC dc) {
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, emptyListLine_.c_str(), static_cast<int>(emptyListLine_.size()), &area,
-              DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+              DT_CENTER | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
 }
 
 // ---- Event bindings ----
