@@ -13,19 +13,21 @@ namespace lq {
 namespace {
 
 constexpr std::string_view kGlobalOptions =
-    "  --profile FILE    the share-search site as a site profile describes it; without\n"
-    "                    it site.toml in ~/.config/lumaquest (on Windows\n"
-    "                    %APPDATA%\\Lumaquest) when it exists, else the built-in profile\n"
+    "  --profile FILE    the share-search site as a site profile describes it;\n"
+    "                    without it site.toml in ~/.config/lumaquest (on Windows\n"
+    "                    %APPDATA%\\Lumaquest) when it exists, else the built-in\n"
+    "                    profile\n"
     "  --site BASE       share-search site to use instead of the profile's links\n"
     "                    (scheme and host, e.g. http://127.0.0.1:8080)\n"
     "  --proxy HOST:PORT send every request through this proxy (also\n"
-    "                    SCHEME://HOST:PORT with http, https, socks4, socks4a, socks5,\n"
-    "                    socks5h); without it, on Linux, http_proxy, https_proxy,\n"
-    "                    all_proxy and no_proxy are read as curl reads them\n";
+    "                    SCHEME://HOST:PORT with http, https, socks4, socks4a,\n"
+    "                    socks5, socks5h); without it, on Linux, http_proxy,\n"
+    "                    https_proxy, all_proxy and no_proxy are read as curl\n"
+    "                    reads them\n";
 
 constexpr std::string_view kUsageExit =
-    "  2  usage error, also a --site, --news-site or --proxy that cannot be used, or a\n"
-    "     site profile with problems (nothing is requested then)\n";
+    "  2  usage error, also a --site, --news-site or --proxy that cannot be used,\n"
+    "     or a site profile with problems (nothing is requested then)\n";
 
 constexpr std::string_view kOverview =
     "usage: lumaquest-cli [OPTIONS] COMMAND [ARGUMENTS]\n"
@@ -65,7 +67,8 @@ constexpr std::string_view kSearchHelp =
     "\n"
     "options:\n"
     "  --resolve         fetch each hit's go page and print the real share address\n"
-    "                    (slower: one more request per hit) instead of the go address\n"
+    "                    instead of the go address (slower: one more request per\n"
+    "                    hit)\n"
     "  --json            one JSON object per line, with the keys seq, name, size,\n"
     "                    downloads and address\n"
     "%GLOBAL%"
@@ -79,8 +82,8 @@ constexpr std::string_view kSearchHelp =
 
 constexpr std::string_view kHotHelp =
     "usage: lumaquest-cli [OPTIONS] hot\n"
-    "Prints the site's hot keywords (the window's hot tab), one per line, \"?\" removed\n"
-    "(control characters written as in search).\n"
+    "Prints the site's hot keywords (the window's hot tab), one per line, with \"?\"\n"
+    "removed (control characters written as in search).\n"
     "\n"
     "options:\n"
     "%GLOBAL%"
@@ -93,15 +96,17 @@ constexpr std::string_view kHotHelp =
 
 constexpr std::string_view kNoticeHelp =
     "usage: lumaquest-cli [OPTIONS] notice\n"
-    "Prints the maker's notice, the text the window shows in its status bar. The news\n"
-    "site's server answers a missing notice with an error page of its own, so a text\n"
-    "that holds \"40\" or \"50\" anywhere (as in 404 or 502) is taken for one and\n"
-    "nothing is printed; the window then shows nothing either. Control characters\n"
-    "other than line breaks and tabs are written \\xHH.\n"
+    "Prints the maker's notice, the text the window shows in its status bar. The\n"
+    "news site's server answers a missing notice with an error page of its own, so\n"
+    "a text that holds \"40\" or \"50\" anywhere (as in 404 or 502) is taken for one\n"
+    "and nothing is printed; the window then shows nothing either. Control\n"
+    "characters other than line breaks and tabs are written \\xHH.\n"
     "\n"
     "options:\n"
-    "  --news-site BASE  news site to read the notice from instead of the built-in one\n"
-    "  --proxy HOST:PORT send the request through this proxy (see lumaquest-cli --help)\n"
+    "  --news-site BASE  news site to read the notice from instead of the built-in\n"
+    "                    one\n"
+    "  --proxy HOST:PORT send the request through this proxy (lumaquest-cli --help\n"
+    "                    says more)\n"
     "\n"
     "exit status:\n"
     "  0  done, also when there is no notice to show\n"
