@@ -38,6 +38,8 @@ int main(int argc, char* argv[]) {
     // Without a display Qt would abort: said in one line instead, with exit status 1.
     if (const std::optional<std::string> missing =
             lq::MissingDisplay([](const char* name) { return std::getenv(name); })) {
+        // A profile that cannot be used has been said on stderr already and keeps its status.
+        if (site.exitStatus) return *site.exitStatus;
         std::fputs(lq::NoDisplayLine(*missing).c_str(), stderr);
         return 1;
     }
