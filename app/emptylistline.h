@@ -1,6 +1,6 @@
 // The line over an empty results list that says why it is empty: a child of the list's
-// viewport, drawn as plain text on one line (cut in the middle when too long), transparent to
-// the mouse so the list still gets every click. Not a row: the list's model never sees it.
+// viewport, drawn as plain text, wrapped onto further lines when wider than the list, transparent
+// to the mouse so the list still gets every click. Not a row: the list's model never sees it.
 #pragma once
 
 #include <QString>
@@ -14,7 +14,7 @@ class EmptyListLine : public QWidget {
 public:
     explicit EmptyListLine(QWidget* viewport);
 
-    void Show(const QString& text);  // over the viewport's top, one line
+    void Show(const QString& text);  // over the viewport's top, as many lines as it needs
     void Clear();                    // hidden, text forgotten
     QString Text() const { return text_; }
 

@@ -4,26 +4,48 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/displaycheck.h"
 #include "app/gbkstring.h"
 #include "app/mainwindow.h"
 #include "app/scriptedsession.h"
+#include "tools/demo-site/demosite.h"
 #include "ui/commandline.h"
 #include "ui/windowsite.h"
 
 int main(int argc, char* argv[]) {
-    const lq::CommandLine line =
-        lq::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    lq::CommandLine line = lq::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> status = lq::AnswerWithoutWindow(line, LUMAQUEST_VERSION)) {
         return *status;
+    }
+    // --demo: the demo site, in this process, for as long as the window is open.
+    lq::demosite::DemoSite demoSite;
+    if (line.demo) {
+        if (!demoSite.Start()) {
+            std::fputs("lumaquest: the demo site could not be started on 127.0.0.1\n", stderr);
+            return 1;
+        }
+        line.site = line.newsSite = demoSite.BaseAddress();
     }
     // Before anything reads the site or starts a thread.
     const lq::WindowSite site = lq::ChooseWindowSite(line);
 
+    // Without a display Qt would abort: said in one line instead, with exit status 1.
+    if (const std::optional<std::string> missing =
+            lq::MissingDisplay([](const char* name) { return std::getenv(name); })) {
+        // A profile that cannot be used has been said on stderr already and keeps its status.
+        if (site.exitStatus) return *site.exitStatus;
+        std::fputs(lq::NoDisplayLine(*missing).c_str(), stderr);
+        return 1;
+    }
+    std::optional<lq::PlatformStartGuard> guard(std::in_place);
     QApplication app(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QStringLiteral("lumaquest"));
     QApplication::setApplicationVersion(QStringLiteral(LUMAQUEST_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("lumaquest"));

@@ -49,8 +49,9 @@ void OpenWithDesktop(const QString& address) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       results_(new ResultsModel(this)),
       opener_(OpenWithDesktop),
       view_(*this, gate_),
@@ -225,6 +226,14 @@ bool MainWindow::CarryOut(const std::function<void()>& call) { return gate_.Carr
 SuperButton* MainWindow::HotButton(int number) const {
     if (number < 1 || number > kHotRows * kHotColumns) return nullptr;
     return hotButtons_[(number - 1) / kHotColumns][(number - 1) % kHotColumns];
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & large)) {
+        setWindowState(windowState() & ~large);
+    }
 }
 
 void MainWindow::ShowCentred() {

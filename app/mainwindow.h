@@ -104,6 +104,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A fixed-size window is never maximised or full screen, whatever the desktop asks.
+    void changeEvent(QEvent* event) override;
 
 private:
     // WindowPort: the primitives the shared actions use.

@@ -2,51 +2,180 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "search/settings.h"
+#include "web/proxychoice.h"
 
 namespace lq {
 
-const std::string_view kCliUsage =
-    "usage: lumaquest-cli [--profile FILE] [--site BASE] [--news-site BASE] COMMAND\n"
+namespace {
+
+constexpr std::string_view kGlobalOptions =
+    "  --profile FILE    the share-search site as a site profile describes it;\n"
+    "                    without it site.toml in ~/.config/lumaquest (on Windows\n"
+    "                    %APPDATA%\\Lumaquest) when it exists, else the built-in\n"
+    "                    profile\n"
+    "  --site BASE       share-search site to use instead of the profile's links\n"
+    "                    (scheme and host, e.g. http://127.0.0.1:8080)\n"
+    "  --proxy HOST:PORT send every request through this proxy (also\n"
+    "                    SCHEME://HOST:PORT with http, https, socks4, socks4a,\n"
+    "                    socks5, socks5h); without it, on Linux, http_proxy,\n"
+    "                    https_proxy, all_proxy and no_proxy are read as curl\n"
+    "                    reads them\n";
+
+constexpr std::string_view kUsageExit =
+    "  2  usage error, also a --site, --news-site or --proxy that cannot be used,\n"
+    "     or a site profile with problems (nothing is requested then)\n";
+
+constexpr std::string_view kOverview =
+    "usage: lumaquest-cli [OPTIONS] COMMAND [ARGUMENTS]\n"
+    "Finds publicly shared cloud-storage files through a share-search site.\n"
     "\n"
     "commands:\n"
-    "  search [--resolve] [--json] KEYWORD\n"
-    "      search the share site; one line per hit as it is found:\n"
-    "      seq<TAB>name<TAB>size<TAB>downloads<TAB>address\n"
-    "      (tab, CR, LF and backslash in a field are written \\t \\r \\n \\\\, other control\n"
-    "      characters \\xHH). Addresses are the site's go addresses; --resolve fetches each\n"
-    "      go page and prints the real share address. --json: one JSON object per line with\n"
-    "      the keys seq, name, size, downloads, address. Progress goes to stderr on a terminal.\n"
-    "  hot               the site's hot keywords, \"?\" removed, one per line (escaped\n"
-    "                    as search fields are)\n"
-    "  notice            the news site's notice, unless it holds \"50\" or \"40\" (control\n"
-    "                    characters other than line breaks and tabs written \\xHH)\n"
-    "  resolve ADDRESS   the address opening a result would hand to the browser;\n"
-    "                    exit status 3 when nothing would be opened\n"
-    "  profile show      print the site profile in force (the built-in one by default):\n"
-    "                    the starting point for a profile of your own\n"
-    "  profile check FILE  check a site profile: one line naming it and its links, or\n"
-    "                    every problem as FILE:LINE:COLUMN: message (exit status 2)\n"
+    "  search KEYWORD      search the site; one line per hit on stdout\n"
+    "  hot                 the site's hot keywords, one per line\n"
+    "  notice              the maker's notice, as the window's status bar shows it\n"
+    "  resolve ADDRESS     the address opening a hit would hand to the browser\n"
+    "  profile show        print the site profile in force\n"
+    "  profile check FILE  check a site profile of your own\n"
     "\n"
-    "options:\n"
-    "  --profile FILE    the share-search site as a site profile describes it; without\n"
-    "                    it site.toml in ~/.config/lumaquest (on Windows\n"
-    "                    %APPDATA%\\Lumaquest) when it exists, else the built-in profile\n"
-    "  --site BASE       share-search site to use instead of the profile's links\n"
+    "options (before or after the command):\n"
+    "%GLOBAL%"
     "  --news-site BASE  news site (notice) to use instead of the built-in one\n"
-    "  --help, --version\n"
+    "  --help            this text; COMMAND --help: that command's usage\n"
+    "  --version         the version\n"
     "  --                ends the options (for a keyword that starts with \"-\")\n"
     "\n"
     "exit status:\n"
     "  0  done, also when the site answered and listed nothing\n"
-    "  2  usage error, also a --site or --news-site that is no http or https address\n"
-    "     with a host, or a site profile with problems (nothing is requested then)\n"
-    "  3  resolve: nothing would be opened (the reason goes to stderr)\n"
-    "  4  a request the command depends on failed: a result page of search (the rows\n"
-    "     printed before stay), the top list of hot, the notice of notice; one line on\n"
-    "     stderr names the address and the reason\n";
+    "%USAGE%"
+    "  3  resolve: nothing would be opened\n"
+    "  4  a request the command depends on failed; one line on stderr names the\n"
+    "     address and the reason\n"
+    "\n"
+    "Run lumaquest-cli COMMAND --help for a command's options and exit statuses.\n";
+
+constexpr std::string_view kSearchHelp =
+    "usage: lumaquest-cli [OPTIONS] search [--resolve] [--json] KEYWORD\n"
+    "Searches the share site for KEYWORD and prints one line per hit as it is found:\n"
+    "  seq<TAB>name<TAB>size<TAB>downloads<TAB>address\n"
+    "(tab, CR, LF and backslash in a field are written \\t \\r \\n \\\\, other control\n"
+    "characters \\xHH). On a terminal, stderr shows the page being read on one line\n"
+    "and, at the end, how many hits came from how many pages.\n"
+    "\n"
+    "options:\n"
+    "  --resolve         fetch each hit's go page and print the real share address\n"
+    "                    instead of the go address (slower: one more request per\n"
+    "                    hit)\n"
+    "  --json            one JSON object per line, with the keys seq, name, size,\n"
+    "                    downloads and address\n"
+    "%GLOBAL%"
+    "  --                ends the options (for a keyword that starts with \"-\")\n"
+    "\n"
+    "exit status:\n"
+    "  0  done, also when the site answered and listed nothing\n"
+    "%USAGE%"
+    "  4  a result page could not be fetched: one line on stderr names the address\n"
+    "     and the reason; the hits printed before it stay\n";
+
+constexpr std::string_view kHotHelp =
+    "usage: lumaquest-cli [OPTIONS] hot\n"
+    "Prints the site's hot keywords (the window's hot tab), one per line, with \"?\"\n"
+    "removed (control characters written as in search).\n"
+    "\n"
+    "options:\n"
+    "%GLOBAL%"
+    "\n"
+    "exit status:\n"
+    "  0  done, also when the site profile has no hot list (stderr says so)\n"
+    "%USAGE%"
+    "  4  the hot list could not be fetched: one line on stderr names the address\n"
+    "     and the reason\n";
+
+constexpr std::string_view kNoticeHelp =
+    "usage: lumaquest-cli [OPTIONS] notice\n"
+    "Prints the maker's notice, the text the window shows in its status bar. The\n"
+    "news site's server answers a missing notice with an error page of its own, so\n"
+    "a text that holds \"40\" or \"50\" anywhere (as in 404 or 502) is taken for one\n"
+    "and nothing is printed; the window then shows nothing either. Control\n"
+    "characters other than line breaks and tabs are written \\xHH.\n"
+    "\n"
+    "options:\n"
+    "  --news-site BASE  news site to read the notice from instead of the built-in\n"
+    "                    one\n"
+    "  --proxy HOST:PORT send the request through this proxy (lumaquest-cli --help\n"
+    "                    says more)\n"
+    "\n"
+    "exit status:\n"
+    "  0  done, also when there is no notice to show\n"
+    "%USAGE%"
+    "  4  the notice could not be fetched: one line on stderr names the address and\n"
+    "     the reason\n";
+
+constexpr std::string_view kResolveHelp =
+    "usage: lumaquest-cli [OPTIONS] resolve ADDRESS\n"
+    "Prints the address that opening a hit with this ADDRESS would hand to the\n"
+    "browser: a go address is fetched and the share address it leads to printed;\n"
+    "another http or https address is printed as it is, without a request.\n"
+    "\n"
+    "options:\n"
+    "%GLOBAL%"
+    "\n"
+    "exit status:\n"
+    "  0  done\n"
+    "%USAGE%"
+    "  3  nothing would be opened: no http or https address, the go page could not\n"
+    "     be fetched or held none (the reason goes to stderr)\n";
+
+constexpr std::string_view kProfileHelp =
+    "usage: lumaquest-cli [--profile FILE] profile show\n"
+    "       lumaquest-cli profile check FILE\n"
+    "show   prints the site profile in force (the built-in one by default): the\n"
+    "       starting point for a profile of your own\n"
+    "check  reads FILE as a site profile: one line naming it and its links, or every\n"
+    "       problem as FILE:LINE:COLUMN: message\n"
+    "\n"
+    "options:\n"
+    "  --profile FILE    show this profile instead of the one found by default\n"
+    "                    (site.toml in ~/.config/lumaquest, on Windows\n"
+    "                    %APPDATA%\\Lumaquest, else the built-in profile)\n"
+    "\n"
+    "exit status:\n"
+    "  0  done\n"
+    "  2  usage error, or the profile has problems (each on its own line on stderr)\n";
+
+std::string Filled(std::string_view text) {
+    std::string filled(text);
+    for (const auto& [mark, with] : {std::pair{std::string_view("%GLOBAL%"), kGlobalOptions},
+                                     std::pair{std::string_view("%USAGE%"), kUsageExit}}) {
+        if (const std::size_t at = filled.find(mark); at != std::string::npos) {
+            filled.replace(at, mark.size(), with);
+        }
+    }
+    return filled;
+}
+
+}  // namespace
+
+std::string CliHelp(std::optional<CliCommand> topic) {
+    switch (topic.value_or(CliCommand::kHelp)) {
+        case CliCommand::kSearch:
+            return Filled(kSearchHelp);
+        case CliCommand::kHot:
+            return Filled(kHotHelp);
+        case CliCommand::kNotice:
+            return Filled(kNoticeHelp);
+        case CliCommand::kResolve:
+            return Filled(kResolveHelp);
+        case CliCommand::kProfileShow:
+        case CliCommand::kProfileCheck:
+            return Filled(kProfileHelp);
+        default:
+            return Filled(kOverview);
+    }
+}
 
 namespace {
 
@@ -77,6 +206,7 @@ public:
         AddSite("--site", parsed_.utf8Site);
         AddSite("--news-site", parsed_.utf8NewsSite);
         AddSite("--profile", parsed_.utf8Profile, "needs a file");
+        AddSite("--proxy", parsed_.utf8Proxy, "needs HOST:PORT");
     }
     StrictLine(const StrictLine&) = delete;  // the options' callbacks hold this object
     StrictLine& operator=(const StrictLine&) = delete;
@@ -95,6 +225,7 @@ public:
             error_ = word.starts_with("--site") || word.starts_with("--news-site")
                          ? OptionNamedBy(word) + " needs an address"
                      : word.starts_with("--profile") ? std::string("--profile needs a file")
+                     : word.starts_with("--proxy")   ? std::string("--proxy needs HOST:PORT")
                                                      : "unknown option " + std::string(word);
             if (const std::optional<std::string> unknown = FirstUnknownOption()) {
                 error_ = "unknown option " + *unknown;
@@ -203,15 +334,22 @@ std::optional<CliCommand> CommandNamed(std::string_view name) {
 
 CliParseResult Error(std::string message) { return {std::nullopt, std::move(message)}; }
 
-CliParseResult Only(CliCommand command) {
+CliParseResult Only(CliCommand command, std::optional<CliCommand> helpTopic = std::nullopt) {
     CliArguments arguments;
     arguments.command = command;
+    arguments.helpTopic = helpTopic;
     return {std::move(arguments), {}};
 }
 
+// Every option's value checked: the site options and --proxy.
+std::string OptionValuesProblem(const CliArguments& parsed) {
+    std::string problem = SiteOptionsProblem(parsed.utf8Site, parsed.utf8NewsSite);
+    if (problem.empty() && parsed.utf8Proxy) problem = ProxyOptionProblem(*parsed.utf8Proxy);
+    return problem;
+}
+
 CliParseResult Checked(CliArguments parsed) {
-    if (std::string problem = SiteOptionsProblem(parsed.utf8Site, parsed.utf8NewsSite);
-        !problem.empty()) {
+    if (std::string problem = OptionValuesProblem(parsed); !problem.empty()) {
         return Error(std::move(problem));
     }
     if (parsed.resolve || parsed.json) {
@@ -243,7 +381,13 @@ CliParseResult ParseCliArguments(std::span<const std::string_view> args) {
     StrictLine line(args);
     line.Read();
     // Help and version are answered even when the rest of the line is wrong.
-    if (line.SawHelp()) return Only(CliCommand::kHelp);
+    // "COMMAND --help" asks for that command's help, "--help" alone (or after a word that
+    // names no command) for the overview.
+    if (line.SawHelp()) {
+        const std::vector<std::string> positionals = line.Positionals();
+        return Only(CliCommand::kHelp,
+                    positionals.empty() ? std::nullopt : CommandNamed(positionals.front()));
+    }
     if (line.SawVersion()) return Only(CliCommand::kVersion);
     if (!line.Error().empty()) return Error(line.Error());
 
@@ -265,8 +409,7 @@ CliParseResult ParseCliArguments(std::span<const std::string_view> args) {
         return Error("unexpected argument " + std::string(positionals[takesOperand ? 2 : 1]));
     }
     if (takesOperand) parsed.utf8Operand = std::string(positionals[1]);
-    if (std::string problem = SiteOptionsProblem(parsed.utf8Site, parsed.utf8NewsSite);
-        !problem.empty()) {
+    if (std::string problem = OptionValuesProblem(parsed); !problem.empty()) {
         return Error(std::move(problem));
     }
     if ((parsed.resolve || parsed.json) && *command != CliCommand::kSearch) {

@@ -25,8 +25,11 @@ struct CliArguments {
     std::optional<std::string> utf8Site;      // --site BASE
     std::optional<std::string> utf8NewsSite;  // --news-site BASE
     std::optional<std::string> utf8Profile;   // --profile FILE
-    bool resolve = false;                     // search --resolve: real addresses
-    bool json = false;                        // search --json: one JSON object per line
+    std::optional<std::string> utf8Proxy;     // --proxy HOST:PORT
+    // --help after a command: that command's help (kProfileShow for profile); else the overview.
+    std::optional<CliCommand> helpTopic;
+    bool resolve = false;     // search --resolve: real addresses
+    bool json = false;        // search --json: one JSON object per line
     std::string utf8Operand;  // the keyword of search, the address of resolve, the file of check
 };
 
@@ -38,6 +41,7 @@ struct CliParseResult {
 // args: the command line without the program name.
 CliParseResult ParseCliArguments(std::span<const std::string_view> args);
 
-extern const std::string_view kCliUsage;
+// The overview (no topic) or one command's usage, options and exit statuses.
+std::string CliHelp(std::optional<CliCommand> topic);
 
 }  // namespace lq

@@ -1,6 +1,7 @@
 #include "cli/clicommands.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "search/siteinforce.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
+#include "web/proxychoice.h"
 #include "web/weboutcome.h"
 
 namespace lq {
@@ -51,6 +53,7 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
     const RunInput input{Utf8ToGbk(arguments.utf8Operand),
                          std::make_shared<const std::atomic<bool>>(!arguments.resolve)};
     SearchLock lock;
+    const auto started = std::chrono::steady_clock::now();
     std::jthread run([&view, &lock, &input](std::stop_token stop) {
         try {
             SearchWorker(std::move(stop), view, lock, input);
@@ -60,6 +63,9 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
         }
     });
     run.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    view.ClearProgress();
     const std::optional<RunOutcome>& outcome = view.Outcome();
     if (outcome && outcome->goPagesFailed > 0) {
         err << "lumaquest-cli: " << outcome->goPagesFailed
@@ -71,6 +77,8 @@ int RunSearch(const CliArguments& arguments, std::ostream& out, std::ostream& er
         SayFailure(err, outcome->address, outcome->web, outcome->unanswered);
         return kExitRequestFailed;
     }
+    // On a terminal the progress line gives way to one line that sums the run up.
+    if (progressOnErr && outcome) err << view.Summary(seconds) << '\n' << std::flush;
     return kExitOk;
 }
 
@@ -155,7 +163,7 @@ int RunCli(const CliArguments& arguments, std::ostream& out, std::ostream& err,
            bool progressOnErr) {
     switch (arguments.command) {
         case CliCommand::kHelp:
-            out << kCliUsage;
+            out << CliHelp(arguments.helpTopic);
             return kExitOk;
         case CliCommand::kVersion:
             out << "lumaquest-cli " << LUMAQUEST_VERSION << '\n';
@@ -173,6 +181,7 @@ int RunCli(const CliArguments& arguments, std::ostream& out, std::ostream& err,
         return kExitUsage;
     }
     UseSiteProfile(std::move(*choice.profile));
+    UseProxyChoice(ChooseProxy(arguments.utf8Proxy));
     OverrideSites(ToGbk(arguments.utf8Site), ToGbk(arguments.utf8NewsSite));
     switch (arguments.command) {
         case CliCommand::kSearch:

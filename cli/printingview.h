@@ -13,7 +13,8 @@ enum class RowFormat { kTabSeparated, kJson };
 
 class PrintingView : public SearchView {
 public:
-    // progress: where "page k of n" lines go, or nullptr for none.
+    // progress: a terminal where one line "page k of n · h hits" is redrawn in place as the run
+    // goes, or nullptr for none.
     PrintingView(RowFormat format, std::ostream& out, std::ostream* progress);
 
     void ClearRows() override;
@@ -23,15 +24,25 @@ public:
     void ShowRunOutcome(const RunOutcome& outcome) override;
 
     int RowsPrinted() const { return rowsPrinted_; }
+    // Pages whose hits have all been printed.
+    int PagesRead() const { return pagesRead_; }
+    // Wipes the progress line, if one is drawn, so that what follows starts on a clean line.
+    void ClearProgress();
+    // The run's summary for a terminal: "60 hits from 3 pages in 0.4 s", or "no hits for "K"".
+    std::string Summary(double seconds) const;
     // How the run ended, once it has said so.
     const std::optional<RunOutcome>& Outcome() const { return outcome_; }
 
 private:
+    void DrawProgress(int page);
+
     RowFormat format_;
     std::optional<RunOutcome> outcome_;
     std::ostream& out_;
     std::ostream* progress_;
     int progressMaximum_ = 0;
+    int pagesRead_ = 0;
+    bool progressDrawn_ = false;
     int rowsPrinted_ = 0;
 };
 

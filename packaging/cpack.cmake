@@ -1,6 +1,7 @@
 # The Debian package's settings for CPack (scripts/package runs it): the files are what
 # `cmake --install` puts under /usr; dpkg-shlibdeps computes the libraries' dependencies.
-set(LUMAQUEST_PACKAGE_MAINTAINER "Lumaquest developers <lumaquest@example.net>" CACHE STRING
+# The project has no public address yet: the package names its makers without one.
+set(LUMAQUEST_PACKAGE_MAINTAINER "Lumaquest developers" CACHE STRING
     "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR DEB)
@@ -24,10 +25,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMAQUEST_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMAQUEST_OFFICIAL_SITE_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's texts are Chinese: without a CJK font they show as boxes.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+# lumaquest-cli's completion is a bash-completion script; it works only with that package.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

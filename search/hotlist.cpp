@@ -8,6 +8,7 @@
 #include "search/sharesite.h"
 #include "search/siteinforce.h"
 #include "text/gbktext.h"
+#include "web/proxychoice.h"
 #include "web/webexchange.h"
 
 namespace lq {
@@ -37,6 +38,7 @@ namespace {
 Bytes Fetch(const std::string& address, std::stop_token stop, WebOutcome* outcome) {
     WebRequest request;
     request.address = address;
+    request.proxy = ProxyFor(request.address);
     WebResponse response = WebExchange(request, std::move(stop));
     if (outcome != nullptr) *outcome = std::move(response.outcome);
     return std::move(response.body);

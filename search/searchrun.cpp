@@ -14,6 +14,7 @@
 #include "search/searchview.h"
 #include "search/sharesite.h"
 #include "search/siteinforce.h"
+#include "web/proxychoice.h"
 #include "web/webexchange.h"
 
 namespace lq {
@@ -147,6 +148,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock, cons
                 if (!pause.BeforeRequest(stop)) return;
                 WebRequest request;
                 request.address = address;
+                request.proxy = ProxyFor(request.address);
                 const WebResponse goPage = WebExchange(request, stop);
                 if (stopped()) return;
                 // The hit is dropped as before when its go page fails; the run counts it.

@@ -5,6 +5,7 @@
 
 #include "search/settings.h"
 #include "text/codepage.h"
+#include "web/proxychoice.h"
 
 namespace lq {
 namespace {
@@ -39,12 +40,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.help = true;
         } else if (option == "--version") {
             line.version = true;
+        } else if (option == "--demo") {
+            line.demo = true;
         } else if (option == "--site") {
             line.site = value();
         } else if (option == "--news-site") {
             line.newsSite = value();
         } else if (option == "--profile") {
             line.profile = value();
+        } else if (option == "--proxy") {
+            line.proxy = value();
         } else if (option == "--search") {
             line.search = value();
         } else if (option == "--screenshot") {
@@ -65,11 +70,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (line.error.empty()) line.error = SiteOptionsProblem(line.site, line.newsSite);
+    if (line.error.empty() && line.proxy) line.error = ProxyOptionProblem(*line.proxy);
+    if (line.error.empty() && line.demo && (line.site || line.newsSite)) {
+        line.error = "--demo serves its own site: it takes no --site or --news-site";
+    }
     return line;
 }
 
 std::string UsageText() {
-    return "Usage: lumaquest [--profile FILE] [--site BASE] [--news-site BASE]\n"
+    return "Usage: lumaquest [--profile FILE] [--site BASE] [--news-site BASE] [--proxy "
+           "HOST:PORT]\n"
+           "       lumaquest --demo [--profile FILE]\n"
            "Finds publicly shared cloud-storage files through a share-search site.\n"
            "\n"
            "  --profile FILE     the share-search site as this site profile describes it;\n"
@@ -79,6 +90,14 @@ std::string UsageText() {
            "  --site BASE        use this share-search site (scheme and host, e.g.\n"
            "                     http://127.0.0.1:8080) instead of the profile's links\n"
            "  --news-site BASE   read the notice from this site instead of the built-in one\n"
+           "  --proxy HOST:PORT  send every request through this proxy (also\n"
+           "                     SCHEME://HOST:PORT with http, https, socks4, socks4a,\n"
+           "                     socks5, socks5h); without it, on Linux, http_proxy,\n"
+           "                     https_proxy, all_proxy and no_proxy are read as curl\n"
+           "                     reads them\n"
+           "  --demo             try the program on the demo site: it is started on a free\n"
+           "                     port of 127.0.0.1, the window searches it, and it stops\n"
+           "                     when the window closes\n"
            "  --help             show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"
@@ -92,7 +111,8 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 once the window has closed; 2 on a usage error, also a site\n"
            "profile with problems (they are shown and printed on stderr), a --site or\n"
-           "--news-site that is no http or https address with a host.\n";
+           "--news-site that is no http or https address with a host, or a --proxy that\n"
+           "names no proxy.\n";
 }
 
 std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::string_view version) {
@@ -113,6 +133,7 @@ std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::string_view
 
 void ApplySiteOptions(const CommandLine& line) {
     OverrideSites(AsGbk(line.site), AsGbk(line.newsSite));
+    UseProxyChoice(ChooseProxy(line.proxy));
 }
 
 }  // namespace lq

@@ -13,6 +13,10 @@ struct CommandLine {
     std::optional<std::string> site;  // UTF-8, as typed
     std::optional<std::string> newsSite;
     std::optional<std::string> profile;  // --profile FILE, UTF-8
+    std::optional<std::string> proxy;    // --proxy HOST:PORT
+    // --demo: the demo site served on a free port of 127.0.0.1 while the window is open, as the
+    // share site and the news site.
+    bool demo = false;
     bool help = false;
     bool version = false;
     // Scripted session.
@@ -30,7 +34,9 @@ std::string UsageText();
 // What the program does before any window exists: says a bad command line (2), --help or
 // --version (0) on stdout or stderr and gives the exit status; nothing when a window is wanted.
 std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::string_view version);
-// --site and --news-site into the settings: before anything reads them or starts a thread.
+// --site and --news-site into the settings, and the proxy every request goes through (--proxy,
+// else on Linux the environment's as curl reads it): before anything reads them or starts a
+// thread.
 void ApplySiteOptions(const CommandLine& line);
 
 }  // namespace lq

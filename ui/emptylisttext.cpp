@@ -2,7 +2,10 @@
 // GBK, the core's text, once; the window converts the whole line where it is shown.
 #include "ui/emptylisttext.h"
 
+#include <algorithm>
+
 #include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace lq {
 namespace {
@@ -35,7 +38,78 @@ std::string OneLine(std::string_view gbk, std::size_t maxBytes) {
 
 std::string Gbk(std::string_view utf8) { return Utf8ToGbk(utf8); }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsEscape(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '%' && HexDigit(text[at + 1]) >= 0 &&
+           HexDigit(text[at + 2]) >= 0;
+}
+
+// Characters that would change how the line reads without being seen: C1 controls, zero-width
+// characters, direction marks and overrides, the byte-order mark and the interlinear marks.
+bool IsInvisibleControl(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+// A run of escapes decoded where its bytes are UTF-8 characters beyond ASCII that GBK holds and
+// that are no control; every other byte keeps its escape, so "%26" still reads as the escape
+// of "&" and not as a new parameter.
+std::string DecodeEscapeRun(std::string_view escapes) {
+    std::string bytes;
+    for (std::size_t at = 0; at + 2 < escapes.size(); at += 3) {
+        bytes += static_cast<char>(HexDigit(escapes[at + 1]) * 16 + HexDigit(escapes[at + 2]));
+    }
+    std::string shown;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const Utf8Char character = ReadUtf8Char(bytes, at);
+        if (character.length > 1 && !IsInvisibleControl(character.codePoint)) {
+            const std::string utf8 = bytes.substr(at, character.length);
+            const std::string gbk = Utf8ToGbk(utf8);
+            if (GbkToUtf8(gbk) == utf8) {
+                shown += gbk;
+                at += character.length;
+                continue;
+            }
+        }
+        const std::size_t length = std::max<std::size_t>(character.length, 1);
+        shown += escapes.substr(at * 3, length * 3);
+        at += length;
+    }
+    return shown;
+}
+
 }  // namespace
+
+std::string ReadableAddress(std::string_view gbkAddress) {
+    std::string shown;
+    std::size_t at = 0;
+    while (at < gbkAddress.size()) {
+        if (IsEscape(gbkAddress, at)) {
+            std::size_t end = at;
+            while (IsEscape(gbkAddress, end)) end += 3;
+            shown += DecodeEscapeRun(gbkAddress.substr(at, end - at));
+            at = end;
+            continue;
+        }
+        // A double-byte GBK character is copied whole: its trail byte may be "%".
+        const auto lead = static_cast<unsigned char>(gbkAddress[at]);
+        const std::size_t width =
+            lead >= 0x81 && lead <= 0xFE && at + 1 < gbkAddress.size() ? 2 : 1;
+        shown.append(gbkAddress.substr(at, width));
+        at += width;
+    }
+    return shown;
+}
+
+namespace {}  // namespace
 
 std::string FailureInWords(const WebOutcome& web) {
     switch (web.failure) {
@@ -69,7 +143,7 @@ std::string FailureInWords(const WebOutcome& web) {
 std::string EmptyListText(const RunOutcome& outcome, std::string_view keyword) {
     if (outcome.rows > 0 || outcome.end == RunEnd::kStopped) return {};
     if (outcome.end == RunEnd::kFailed) {
-        const std::string address = OneLine(outcome.address, kMaxAddressBytes);
+        const std::string address = OneLine(ReadableAddress(outcome.address), kMaxAddressBytes);
         const bool answered =
             outcome.web.failure == WebFailure::kNone || outcome.web.failure == WebFailure::kBodyCut;
         if (answered && outcome.web.status >= 400) {
@@ -79,8 +153,8 @@ std::string EmptyListText(const RunOutcome& outcome, std::string_view keyword) {
         std::string line = Gbk("无法访问网站 ") + address + Gbk("：") + FailureInWords(outcome.web);
         // The profile's links that were tried before it, each with why.
         for (const auto& [tried, web] : outcome.unanswered) {
-            line += Gbk("；也试过 ") + OneLine(tried, kMaxAddressBytes) + Gbk("：") +
-                    FailureInWords(web);
+            line += Gbk("；也试过 ") + OneLine(ReadableAddress(tried), kMaxAddressBytes) +
+                    Gbk("：") + FailureInWords(web);
         }
         return line;
     }

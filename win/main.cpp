@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "search/searchrun.h"
+#include "tools/demo-site/demosite.h"
 #include "ui/commandline.h"
 #include "ui/windowsite.h"
 #include "win/screenshot.h"
@@ -80,9 +81,18 @@ void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     UseParentConsole();
-    const lq::CommandLine line = lq::ParseCommandLine(Arguments());
+    lq::CommandLine line = lq::ParseCommandLine(Arguments());
     if (const std::optional<int> status = lq::AnswerWithoutWindow(line, LUMAQUEST_VERSION)) {
         return *status;
+    }
+    // --demo: the demo site, in this process, for as long as the window is open.
+    lq::demosite::DemoSite demoSite;
+    if (line.demo) {
+        if (!demoSite.Start()) {
+            std::fputs("lumaquest: the demo site could not be started on 127.0.0.1\n", stderr);
+            return 1;
+        }
+        line.site = line.newsSite = demoSite.BaseAddress();
     }
     // Before anything reads the site or starts a thread.
     const lq::WindowSite site = lq::ChooseWindowSite(line);

@@ -112,7 +112,7 @@ void ResultsList::DrawEmptyLine(HDC dc) const {
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, emptyLine_.c_str(), static_cast<int>(emptyLine_.size()), &area,
-              DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+              DT_CENTER | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
 }
 
 }  // namespace lq

@@ -43,6 +43,11 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
         {{"--page", "3"}, false, {}, {}},
         {{"--page", "x"}, false, {}, {}},
         {{"--quit-after-ms", "-1"}, false, {}, {}},
+        {{"--proxy", "127.0.0.1:3128"}, true, {}, {}},
+        {{"--proxy", "socks5h://p.example:1080"}, true, {}, {}},
+        {{"--proxy"}, false, {}, {}},
+        {{"--proxy", "ftp://p.example:21"}, false, {}, {}},
+        {{"--proxy", "p.example:99999"}, false, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
@@ -116,6 +121,40 @@ TEST(Program, HelpVersionAndBadArguments) {
         EXPECT_EQ(outcome.exitCode, 2);
         EXPECT_EQ(outcome.err.count(QLatin1Char('\n')), 1) << outcome.err.toStdString();
         EXPECT_TRUE(outcome.out.isEmpty());
+    }
+}
+
+// Without a display the program says so in one line and exits with 1, where Qt alone aborts:
+// no display named at all, and a display named that nobody serves.
+TEST(Program, WithoutADisplayOneLineAndExitStatusOne) {
+    struct Case {
+        const char* what;
+        QString display;  // "" leaves DISPLAY unset
+        QString reason;
+    };
+    const Case cases[] = {
+        {"nothing named", {}, QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")},
+        {"nobody there", QStringLiteral(":97"), QStringLiteral(":97")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        if (!c.display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), c.display);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LUMAQUEST_BINARY), {});
+        ASSERT_TRUE(process.waitForFinished(15'000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("lumaquest: no display: "))) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+        EXPECT_TRUE(
+            err.endsWith(QStringLiteral("; use lumaquest-cli to search without a window\n")));
     }
 }
 
@@ -201,6 +240,38 @@ TEST(Program, WithoutNetworkTheWindowStillAppears) {
     const QImage shot(image);
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size(), QSize(603, 468));
+}
+
+// --demo serves the demo site in-process: a search lists its hits (the list's area of the
+// picture differs from the window without a search), and it takes no site of another.
+TEST(Program, DemoOpensTheWindowOnTheDemoSite) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString before = dir.filePath(QStringLiteral("before.png"));
+    const QString after = dir.filePath(QStringLiteral("after.png"));
+    const Outcome idle =
+        RunProgram({QStringLiteral("--demo"), QStringLiteral("--screenshot"), before});
+    const Outcome searched =
+        RunProgram({QStringLiteral("--demo"), QStringLiteral("--search"), QStringLiteral("电影"),
+                    QStringLiteral("--screenshot"), after});
+    ASSERT_TRUE(idle.finished && searched.finished);
+    EXPECT_EQ(idle.exitCode, 0) << idle.err.toStdString();
+    EXPECT_EQ(searched.exitCode, 0) << searched.err.toStdString();
+    const QImage empty(before);
+    const QImage listed(after);
+    ASSERT_FALSE(empty.isNull() || listed.isNull());
+    ASSERT_EQ(empty.size(), listed.size());
+    int changed = 0;
+    for (int y = 60; y < 380; ++y) {
+        for (int x = 10; x < 590; ++x) changed += empty.pixel(x, y) != listed.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 2000) << "the list shows rows after the search";
+
+    const Outcome both = RunProgram(
+        {QStringLiteral("--demo"), QStringLiteral("--site"), QStringLiteral("http://a.example")});
+    ASSERT_TRUE(both.finished);
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_TRUE(both.err.contains(QStringLiteral("--demo"))) << both.err.toStdString();
 }
 
 }  // namespace

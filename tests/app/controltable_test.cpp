@@ -189,6 +189,18 @@ TEST_F(WindowTable, WindowIsFixedSizeWithoutMaximiseAndOnTheTaskBar) {
     EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
     // The status bar ends at the client area's bottom edge.
     EXPECT_EQ(Find(window, "状态条1")->geometry().bottom() + 1, 468);
+
+    // The desktop is told the frame is fixed; asked to maximise or fill the screen anyway, the
+    // window stays as it is.
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+    window.show();
+    for (const Qt::WindowState large : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        window.setWindowState(large);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.windowState() & large);
+        EXPECT_EQ(window.size(), QSize(603, 468));
+    }
 }
 
 TEST_F(WindowTable, ResultListColumnsAndBehaviour) {

@@ -25,6 +25,8 @@ namespace lq::test {
 namespace {
 
 const std::string kPageOne = "http://127.0.0.1:9/s/?kw=%E7%94%B5%E5%BD%B1&page=1";
+// As the line shows it to a person.
+const std::string kPageOneRead = "http://127.0.0.1:9/s/?kw=电影&page=1";
 
 RunOutcome Failed(WebFailure failure, int status = 0, std::string reason = {}) {
     RunOutcome outcome;
@@ -57,22 +59,23 @@ TEST(EmptyListText, SaysWhyForEveryWayARunEndsWithoutRows) {
     };
     const Case cases[] = {
         {"refused", Failed(WebFailure::kConnectionRefused), "电影",
-         "无法访问网站 " + kPageOne + "：连接被拒绝"},
+         "无法访问网站 " + kPageOneRead + "：连接被拒绝"},
         {"every link of the profile", everyLink, "电影",
-         "无法访问网站 " + kPageOne + "：连接被拒绝；也试过 http://old.example/s/?kw=x&page=1：" +
+         "无法访问网站 " + kPageOneRead +
+             "：连接被拒绝；也试过 http://old.example/s/?kw=x&page=1：" +
              "找不到这个网站（域名无法解析）"},
         {"no such host", Failed(WebFailure::kNameNotResolved), "电影",
-         "无法访问网站 " + kPageOne + "：找不到这个网站（域名无法解析）"},
+         "无法访问网站 " + kPageOneRead + "：找不到这个网站（域名无法解析）"},
         {"silent", Failed(WebFailure::kTimedOut), "电影",
-         "无法访问网站 " + kPageOne + "：等待网站响应超时"},
+         "无法访问网站 " + kPageOneRead + "：等待网站响应超时"},
         {"tls", Failed(WebFailure::kTls), "x",
-         "无法访问网站 " + kPageOne + "：安全连接失败（证书或加密协商出错）"},
+         "无法访问网站 " + kPageOneRead + "：安全连接失败（证书或加密协商出错）"},
         {"dropped", Failed(WebFailure::kConnectionLost), "x",
-         "无法访问网站 " + kPageOne + "：连接意外中断"},
+         "无法访问网站 " + kPageOneRead + "：连接意外中断"},
         {"other", Failed(WebFailure::kOther, 0, "Weird server reply"), "x",
-         "无法访问网站 " + kPageOne + "：网络错误（Weird server reply）"},
-        {"503", Failed(WebFailure::kNone, 503), "电影", "网站返回错误 HTTP 503：" + kPageOne},
-        {"404", Failed(WebFailure::kNone, 404), "电影", "网站返回错误 HTTP 404：" + kPageOne},
+         "无法访问网站 " + kPageOneRead + "：网络错误（Weird server reply）"},
+        {"503", Failed(WebFailure::kNone, 503), "电影", "网站返回错误 HTTP 503：" + kPageOneRead},
+        {"404", Failed(WebFailure::kNone, 404), "电影", "网站返回错误 HTTP 404：" + kPageOneRead},
         {"no hits", NoHits(), "电影", "没有找到与“电影”有关的结果"},
         {"no hits, empty keyword", NoHits(), "", "没有找到结果"},
         {"no hits, keyword over two lines", NoHits(), "a\r\nb\tc", "没有找到与“a  b c”有关的结果"},
@@ -85,6 +88,33 @@ TEST(EmptyListText, SaysWhyForEveryWayARunEndsWithoutRows) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(GbkToUtf8(EmptyListText(c.outcome, Utf8ToGbk(c.keyword))), c.line);
     }
+}
+
+TEST(EmptyListText, AddressesReadAsAPersonReadsThem) {
+    struct Case {
+        std::string address;  // UTF-8 for the test's sake; the line is GBK
+        std::string shown;
+    };
+    const Case cases[] = {
+        {kPageOne, kPageOneRead},
+        {"http://h/s/?kw=%e7%94%b5%20%26x%3D1", "http://h/s/?kw=电%20%26x%3D1"},  // ASCII stays
+        {"http://h/?q=%E7%94", "http://h/?q=%E7%94"},                             // cut short
+        {"http://h/?q=%E7%94%B5%FF%E5%BD%B1", "http://h/?q=电%FF影"},             // a stray byte
+        {"http://h/?q=%C0%AF", "http://h/?q=%C0%AF"},                             // overlong "/"
+        {"http://h/?q=%C2%85x", "http://h/?q=%C2%85x"},                    // C1 control (NEL)
+        {"http://h/?q=%E2%80%AEgpj.exe", "http://h/?q=%E2%80%AEgpj.exe"},  // right-to-left override
+        {"http://h/?q=%E2%80%8B", "http://h/?q=%E2%80%8B"},                // zero-width space
+        {"http://h/?q=%F0%9F%98%80", "http://h/?q=%F0%9F%98%80"},          // no GBK for an emoji
+        {"http://h/?q=%E7%94%B5%", "http://h/?q=电%"},
+        {"http://h/?q=%%E7%94%B5", "http://h/?q=%电"},
+        {"http://h/?q=电影%E5%BD%B1", "http://h/?q=电影影"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GbkToUtf8(ReadableAddress(Utf8ToGbk(c.address))), c.shown) << c.address;
+    }
+    // A GBK character the address holds as it is stays whole beside decoded escapes.
+    const std::string gbkAddress = "http://h/?q=" + Utf8ToGbk("丂") + "%E7%94%B5";
+    EXPECT_EQ(GbkToUtf8(ReadableAddress(gbkAddress)), "http://h/?q=丂电");
 }
 
 TEST(EmptyListText, LongTextsAreCutWholeCharactersFirst) {
@@ -160,8 +190,8 @@ TEST_F(EmptyListLineOverTheList, SaysWhyOverTheEmptyListAndTheNextRunTakesItAway
     };
     const Case cases[] = {
         {"refused", Failed(WebFailure::kConnectionRefused),
-         "无法访问网站 " + kPageOne + "：连接被拒绝"},
-        {"503", Failed(WebFailure::kNone, 503), "网站返回错误 HTTP 503：" + kPageOne},
+         "无法访问网站 " + kPageOneRead + "：连接被拒绝"},
+        {"503", Failed(WebFailure::kNone, 503), "网站返回错误 HTTP 503：" + kPageOneRead},
         {"no hits", NoHits(), "没有找到与“电影”有关的结果"},
     };
     for (const Case& c : cases) {
@@ -180,6 +210,18 @@ TEST_F(EmptyListLineOverTheList, SaysWhyOverTheEmptyListAndTheNextRunTakesItAway
         EXPECT_TRUE(window.EmptyListShownText().isEmpty());
         EXPECT_FALSE(line->isVisible());
     }
+}
+
+TEST_F(EmptyListLineOverTheList, ALineWiderThanTheListWrapsOntoFurtherLines) {
+    RunOutcome refused = Failed(WebFailure::kConnectionRefused);
+    refused.address = "http://127.0.0.1:9/s/?kw=" + std::string(150, 'a') + "&page=1";
+    RunLikeASearch(window, 0, NoHits());
+    const int oneLine = line->height();
+    RunLikeASearch(window, 0, refused);
+    EXPECT_TRUE(window.EmptyListShownText().endsWith(QStringLiteral("：连接被拒绝")));
+    EXPECT_GT(line->fontMetrics().horizontalAdvance(window.EmptyListShownText()), line->width());
+    EXPECT_GE(line->height(), 2 * oneLine - 4) << "the text goes on over a second line";
+    EXPECT_TRUE(list->viewport()->rect().contains(line->geometry()));
 }
 
 TEST_F(EmptyListLineOverTheList, MarkupInTheKeywordIsShownAsText) {
@@ -259,8 +301,10 @@ TEST_F(EmptyListAfterARealRun, ARefusedConnectionSaysTheSiteCannotBeReached) {
     OverrideSites(closedBase, std::nullopt);
     const std::string address = SearchAddressStem(Utf8ToGbk("电影")) + "1";
     Search("电影");
-    EXPECT_EQ(window.EmptyListShownText(),
-              Qs("无法访问网站 " + GbkToUtf8(address) + "：连接被拒绝"));
+    // The keyword the address carries percent-encoded reads as typed.
+    const std::string shown = GbkToUtf8(ReadableAddress(address));
+    EXPECT_NE(shown.find("kw=电影&"), std::string::npos) << shown;
+    EXPECT_EQ(window.EmptyListShownText(), Qs("无法访问网站 " + shown + "：连接被拒绝"));
     ExpectListAndWindowUntouched();
 }
 

@@ -163,3 +163,66 @@ TEST(CliArgs, LibraryLeniencyIsRefused) {
 
 }  // namespace
 }  // namespace lq
+
+namespace lq {
+namespace {
+
+// "COMMAND --help" gives that command's help: its usage line, its own options, its exit
+// statuses, and nothing of the other commands; "--help" alone the overview of them all.
+TEST(CliHelp, EachCommandHasItsOwnHelp) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string usage;                // the first line starts so
+        std::vector<std::string> has;     // lines it must hold
+        std::vector<std::string> hasNot;  // and must not
+    };
+    const Case cases[] = {
+        {{"--help"},
+         "usage: lumaquest-cli [OPTIONS] COMMAND",
+         {"  search KEYWORD", "  profile check FILE", "  4  a request", "COMMAND --help"},
+         {"--resolve"}},
+        {{"search", "--help"},
+         "usage: lumaquest-cli [OPTIONS] search [--resolve] [--json] KEYWORD",
+         {"  --resolve", "  --json", "  --proxy HOST:PORT", "  4  a result page"},
+         {"resolve ADDRESS", "  3  ", "profile check"}},
+        {{"-h", "--site", "http://a", "hot"},
+         "usage: lumaquest-cli [OPTIONS] hot",
+         {"  --site BASE", "  4  the hot list"},
+         {"--json", "  3  "}},
+        {{"notice", "--help"},
+         "usage: lumaquest-cli [OPTIONS] notice",
+         {"\"40\" or \"50\" anywhere (as in 404 or 502)", "  --news-site BASE"},
+         {"--resolve", "  3  "}},
+        {{"resolve", "x", "--help"},
+         "usage: lumaquest-cli [OPTIONS] resolve ADDRESS",
+         {"  3  nothing would be opened"},
+         {"--json", "  4  "}},
+        {{"profile", "check", "a.toml", "--help"},
+         "usage: lumaquest-cli [--profile FILE] profile show",
+         {"       lumaquest-cli profile check FILE", "FILE:LINE:COLUMN"},
+         {"--site", "  4  "}},
+        {{"bogus", "--help"}, "usage: lumaquest-cli [OPTIONS] COMMAND", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.usage);
+        const CliParseResult result = Parse(c.args);
+        ASSERT_TRUE(result.arguments.has_value()) << result.error;
+        ASSERT_EQ(result.arguments->command, CliCommand::kHelp);
+        const std::string help = CliHelp(result.arguments->helpTopic);
+        EXPECT_TRUE(help.starts_with(c.usage)) << help;
+        EXPECT_NE(help.find("exit status:"), std::string::npos);
+        for (const std::string& line : c.has) EXPECT_NE(help.find(line), std::string::npos) << line;
+        for (const std::string& line : c.hasNot) {
+            EXPECT_EQ(help.find(line), std::string::npos) << line;
+        }
+        // Every line fits an 80-column terminal with a column to spare.
+        std::size_t start = 0;
+        for (std::size_t end; (end = help.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lq

@@ -27,8 +27,19 @@ TEST(PrintingView, PrintsEachRowAsItArrives) {
     view.SetProgressPosition(1);
 
     EXPECT_EQ(out.str(), "1\t三体\t\t120\thttp://h/go/1a\n2\t第二\t1.5G\t120\thttp://h/go/2b\n");
-    EXPECT_EQ(progress.str(), "page 1 of 3\n");
+    // One line, drawn anew as rows come and pages end; wiped before whatever follows.
+    EXPECT_EQ(
+        progress.str(),
+        "\r\x1b[Kpage 1 of 3 · 1 hit\r\x1b[Kpage 1 of 3 · 2 hits\r\x1b[Kpage 1 of 3 · 2 hits");
     EXPECT_EQ(view.RowsPrinted(), 2);
+    view.ClearProgress();
+    EXPECT_TRUE(progress.str().ends_with("2 hits\r\x1b[K"));
+    EXPECT_EQ(view.Summary(0.44), "2 hits from 1 page in 0.4 s");
+    PrintingView none(RowFormat::kTabSeparated, out, &progress);
+    RunOutcome nothing;
+    nothing.keyword = Utf8ToGbk("a\tb");
+    none.ShowRunOutcome(nothing);
+    EXPECT_EQ(none.Summary(1), "no hits for \"a\\tb\"");
 }
 
 TEST(PrintingView, JsonRowsAndNoProgressWithoutATerminal) {
