@@ -15,7 +15,8 @@ namespace lq {
 void SetExtraTrustedCaFile(std::string pemFile);
 std::string ExtraTrustedCaFile();
 
-// Makes the transfer on easy trust the extra CAs as well; does nothing when none are named.
+// Makes the transfer on easy trust the extra CAs as well (nothing when none are named); on
+// Windows it also asks Schannel for TLS 1.2 or later.
 void ApplyTlsTrust(CURL* easy);
 
 }  // namespace lq
