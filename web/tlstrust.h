@@ -24,8 +24,9 @@ struct PeerCheck {
 };
 
 // Makes the transfer on easy trust the extra CAs as well (Linux; nothing when none are named),
-// and, on Windows, check the server's certificate chain itself once connected: a refused
-// certificate ends the transfer before the request is sent, and check.refusal says why.
+// and, on Windows, ask Schannel for TLS 1.2 or later and check the server's certificate chain
+// itself once connected: a refused certificate ends the transfer before the request is sent,
+// and check.refusal says why.
 void ApplyTlsTrust(CURL* easy, PeerCheck& check);
 
 }  // namespace lq

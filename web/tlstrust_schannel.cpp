@@ -6,6 +6,8 @@
 // Extra CAs are not applied: Schannel has no store to add to for one process; CURLOPT_CAINFO
 // there verifies against the named file alone, dropping the system's CAs, which this setting
 // must never do. The setting is for the Linux test suite.
+// TLS 1.2 is asked for by name: Windows 7 SP1's Schannel has it but leaves it off unless a
+// program enables it, and TLS 1.0 and 1.1 are not worth offering.
 #define SECURITY_WIN32
 #include <windows.h>
 // After windows.h, which they need.
@@ -114,6 +116,7 @@ int CheckPeer(void* data, char*, char*, int, int) {
 }  // namespace
 
 void ApplyTlsTrust(CURL* easy, PeerCheck& check) {
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     check.easy = easy;
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, CheckPeer);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &check);
