@@ -1,13 +1,15 @@
 // Fuzzes reading the site's pages from arbitrary bytes: the pager, the hits and the go target.
 // Every hit has a share id of ASCII letters and digits, a one-line title, a size of letters,
 // digits and points and a download count of digits; the page count is at least 1; the go target
-// is a piece of the page, and it is opened only when it is a plain http or https address.
+// is a piece of the page as read, and it is opened only when it is a plain http or https
+// address.
 #include <string>
 
 #include "fuzz/fuzzsupport.h"
 #include "regex/regexobject.h"
 #include "search/openresult.h"
 #include "search/sharesite.h"
+#include "text/codepage.h"
 #include "text/gbktext.h"
 
 namespace {
@@ -59,8 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(goText == lq::fuzz::BeforeZero(lq::fuzz::AsText(data, size)),
             "go page text is the bytes before the first zero byte");
     const std::string target = lq::ExtractGoTarget(goText);
-    Require(target.empty() || goText.find("location.href='" + target + "';") != std::string::npos,
-            "the go target stands between its markers in the page");
+    // The profile's pattern reads the page's characters: bytes that are no GBK character read
+    // as "?", as everywhere a page is read.
+    const std::string asRead = lq::Utf8ToGbk(lq::GbkToUtf8(goText));
+    Require(target.empty() || asRead.find("location.href='" + target + "';") != std::string::npos,
+            "the go target stands between its markers in the page as read");
     // What opening would do with it: only a web address without spaces or controls.
     if (lq::IsWebAddress(target)) {
         Require(target.size() >= 8, "a web address has a scheme and a host");
