@@ -105,8 +105,10 @@ TEST_F(CliProxy, ABadProxyValueIsAUsageErrorBeforeAnyRequest) {
     EXPECT_EQ(site_.Stats().requests, 0u);
 }
 
-#ifndef _WIN32
 TEST_F(CliProxy, TheEnvironmentIsReadAsCurlReadsIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes its proxy from --proxy alone, not from the environment";
+#endif
     struct Case {
         std::string name;
         std::vector<std::pair<std::string, std::string>> environment;
@@ -153,7 +155,6 @@ TEST_F(CliProxy, TheEnvironmentIsReadAsCurlReadsIt) {
         EXPECT_EQ(LineCount(result.out), 20u);
     }
 }
-#endif
 
 // With stderr a terminal the progress is one line drawn anew and cleared, then one summary line;
 // stdout is the same as without a terminal.
