@@ -5,6 +5,7 @@
 #include <string>
 
 #include "search/profilechoice.h"
+#include "text/codepage.h"
 
 namespace lq {
 
@@ -12,14 +13,10 @@ std::string ConfigFolderProfilePath() {
     const wchar_t* appData = _wgetenv(L"APPDATA");
     if (appData == nullptr || appData[0] == L'\0') return {};
     const std::wstring path = std::wstring(appData) + L"\\Lumaquest\\site.toml";
-    const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(),
-                            size, nullptr, nullptr);
-    }
-    return utf8;
+    // wchar_t is a UTF-16 unit on Windows.
+    return FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()),
+        kCodePageUtf8);
 }
 
 }  // namespace lq

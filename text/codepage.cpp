@@ -42,6 +42,19 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t from) {
     return at;
 }
 
+// The code point of the well-formed three-byte character at bytes[at] whose lead is E1 to EC
+// (most Chinese characters), or 0 when another kind of sequence stands there: those leads give
+// U+1000 to U+CFFF, never a surrogate and never 0.
+inline char32_t ThreeByteChar(const unsigned char* bytes, std::size_t at, std::size_t size) {
+    const unsigned char lead = bytes[at];
+    if (lead < 0xE1 || lead > 0xEC || at + 2 >= size || (bytes[at + 1] & 0xC0) != 0x80 ||
+        (bytes[at + 2] & 0xC0) != 0x80) {
+        return 0;
+    }
+    return (static_cast<char32_t>(lead & 0x0F) << 12) |
+           (static_cast<char32_t>(bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F);
+}
+
 // Collects output bytes in a small local buffer and appends them to a string in chunks, so
 // converting a character costs a few stores instead of a string append per byte.
 class ByteSink {
@@ -253,13 +266,8 @@ bool RoundTripsThroughGbk(std::string_view utf8) {
         }
         at = AsciiRunEnd(utf8, at);
         while (at < utf8.size() && bytes[at] >= 0x80) {
-            const unsigned char lead = bytes[at];
-            if (lead >= 0xE1 && lead <= 0xEC && at + 2 < utf8.size() &&
-                (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
-                // Three bytes, as most characters here are (Chinese): read directly.
-                const char32_t codePoint = (static_cast<char32_t>(lead & 0x0F) << 12) |
-                                           (static_cast<char32_t>(bytes[at + 1] & 0x3F) << 6) |
-                                           (bytes[at + 2] & 0x3F);
+            // Three bytes, as most characters here are (Chinese): read directly.
+            if (const char32_t codePoint = ThreeByteChar(bytes, at, utf8.size())) {
                 if (!roundTrips[codePoint]) return false;
                 at += 3;
                 continue;
@@ -288,12 +296,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
         at = asciiEnd;
         while (at < utf8.size() && bytes[at] >= 0x80) {
             // Most characters here are three-byte ones (Chinese): read those directly.
-            const unsigned char lead = bytes[at];
-            if (lead >= 0xE1 && lead <= 0xEC && at + 2 < utf8.size() &&
-                (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
-                const char32_t codePoint = (static_cast<char32_t>(lead & 0x0F) << 12) |
-                                           (static_cast<char32_t>(bytes[at + 1] & 0x3F) << 6) |
-                                           (bytes[at + 2] & 0x3F);
+            if (const char32_t codePoint = ThreeByteChar(bytes, at, utf8.size())) {
                 sink.Commit(WriteGbk(table, codePoint, sink.Room()));
                 at += 3;
                 continue;

@@ -28,18 +28,6 @@ namespace lq {
 
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            size);
-    }
-    return wide;
-}
-
 std::string DescribeChainError(DWORD error) {
     switch (error) {
         case static_cast<DWORD>(CERT_E_UNTRUSTEDROOT):
@@ -84,11 +72,11 @@ std::string CheckChain(CtxtHandle* context, const std::string& host) {
     }
     const std::unique_ptr<const CERT_CHAIN_CONTEXT, decltype(&CertFreeCertificateChain)> chain(
         rawChain, CertFreeCertificateChain);
-    std::wstring serverName = Wide(GbkToUtf8(host));
+    std::u16string serverName = ToUtf16(host, kCodePageGbk);
     SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
     ssl.cbSize = sizeof ssl;
     ssl.dwAuthType = AUTHTYPE_SERVER;
-    ssl.pwszServerName = serverName.data();
+    ssl.pwszServerName = reinterpret_cast<wchar_t*>(serverName.data());  // UTF-16 on Windows
     CERT_CHAIN_POLICY_PARA policy{};
     policy.cbSize = sizeof policy;
     policy.pvExtraPolicyPara = &ssl;
