@@ -42,8 +42,8 @@ Widget* Named(const BuiltControls& controls, const char* utf8Name) {
     return qobject_cast<Widget*>(controls.Find(QString::fromUtf8(utf8Name)));
 }
 
-void OpenWithDesktop(const QString& address) {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+bool OpenWithDesktop(const QString& address) {
+    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
 }  // namespace
@@ -189,6 +189,12 @@ void MainWindow::SetStatusTextUtf8(const std::string& text) {
     SetPartText(0, QString::fromStdString(text));
 }
 
+void MainWindow::ShowEmptyListLineUtf8(const std::string& text) {
+    ShowEmptyListText(QString::fromStdString(text));
+}
+
+std::string MainWindow::EmptyListLineUtf8() const { return EmptyListShownText().toStdString(); }
+
 void MainWindow::SetKeywordUtf8(const std::string& text) {
     SetKeywordText(QString::fromStdString(text));
 }
@@ -205,8 +211,9 @@ std::string MainWindow::SelectedAddressUtf8() const {
     return results_->CellText(SelectedRow(), kAddressColumn).toStdString();
 }
 
-void MainWindow::OpenAddressUtf8(const std::string& address) {
-    if (!address.empty() && opener_) opener_(QString::fromStdString(address));
+bool MainWindow::OpenAddressUtf8(const std::string& address) {
+    if (address.empty() || !opener_) return true;
+    return opener_(QString::fromStdString(address));
 }
 
 void MainWindow::PutOnClipboardUtf8(const std::string& text) {

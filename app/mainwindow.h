@@ -40,7 +40,8 @@ class MainWindow : public QWidget, public WindowPort {
 
 public:
     // Hands an address to the browser (or the registered handler of its scheme).
-    using Opener = std::function<void(const QString& address)>;
+    // Hands an address to the browser; false when none could be started for it.
+    using Opener = std::function<bool(const QString& address)>;
 
     static constexpr int kHotRows = 20;
     static constexpr int kHotColumns = 5;
@@ -112,10 +113,12 @@ private:
     void SetKeywordUtf8(const std::string& text) override;
     std::optional<std::string> SuperButtonCaptionUtf8(ControlRef control) const override;
     std::string SelectedAddressUtf8() const override;
-    void OpenAddressUtf8(const std::string& address) override;
+    bool OpenAddressUtf8(const std::string& address) override;
     void PutOnClipboardUtf8(const std::string& text) override;
     void ShowMessageUtf8(const std::string& text, const std::string& title) override;
     void SetStatusTextUtf8(const std::string& text) override;
+    void ShowEmptyListLineUtf8(const std::string& text) override;
+    std::string EmptyListLineUtf8() const override;
     void PlaceHotButton(int row, int column,
                         const std::optional<std::string>& captionUtf8) override;
     void WaitProcessingEvents(int milliseconds) override;

@@ -3,6 +3,7 @@
 #include "search/openresult.h"
 #include "search/settings.h"
 #include "text/codepage.h"
+#include "web/weboutcome.h"
 
 namespace lq {
 
@@ -43,10 +44,23 @@ bool PressDragsWindow(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::ProgressBar;
 }
 
-std::string AddressToOpen(std::string_view addressCell, std::stop_token stop) {
-    std::string target = ResolveForOpening(addressCell, std::move(stop));
-    if (target.empty() || !IsWebAddress(target)) return {};
-    return target;
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+OpenDecision DecideOpening(std::string_view addressCell, std::stop_token stop) {
+    OpenDecision decision;
+    if (addressCell.empty()) return decision;
+    if (!IsWebAddress(addressCell)) {
+        decision.failure = OpenFailure::kNotAWebAddress;
+        return decision;
+    }
+    std::string target = ResolveForOpening(addressCell, stop, &decision.web);
+    if (stop.stop_requested()) return decision;
+    if (!target.empty() && IsWebAddress(target)) {
+        decision.target = std::move(target);
+        return decision;
+    }
+    decision.failure = IsFailedExchange(decision.web) ? OpenFailure::kGoPageFailed
+                                                      : OpenFailure::kGoPageGaveNothing;
+    return decision;
 }
 
 std::vector<std::string_view> TabCaptions(const ControlRow& row) {

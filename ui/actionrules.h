@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/controltable.h"
+#include "ui/emptylisttext.h"
 #include "ui/eventbindings.h"
 
 namespace lq {
@@ -35,9 +36,15 @@ std::string DonationAccountUtf8();
 // bar; a free point of the client area does too).
 bool PressDragsWindow(ControlKind kind);
 
-// The address a double-click on a row opens, for the row's address cell: a go address is
-// resolved (a request: call it off the GUI thread); "" when nothing may be opened.
-std::string AddressToOpen(std::string_view addressCell, std::stop_token stop = {});
+// What a double-click on a row comes to, for the row's address cell (GBK): the address to hand
+// to the browser, or why there is none. No row (an empty cell) and a stop come to neither.
+struct OpenDecision {
+    std::string target;                  // an http or https address, or ""
+    std::optional<OpenFailure> failure;  // with no target: why the row was not opened
+    WebOutcome web;                      // how the go page's request ended, when one was made
+};
+// A go address is resolved: a request, so call it off the GUI thread.
+OpenDecision DecideOpening(std::string_view addressCell, std::stop_token stop = {});
 
 // The tab control's page captions in order (UTF-8), split from its row's text.
 std::vector<std::string_view> TabCaptions(const ControlRow& row);

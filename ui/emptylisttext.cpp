@@ -109,8 +109,6 @@ std::string ReadableAddress(std::string_view gbkAddress) {
     return shown;
 }
 
-namespace {}  // namespace
-
 std::string FailureInWords(const WebOutcome& web) {
     switch (web.failure) {
         case WebFailure::kNone:
@@ -140,23 +138,47 @@ std::string FailureInWords(const WebOutcome& web) {
     return Gbk("网站没有给出可用的回应");
 }
 
+std::string RequestFailureText(std::string_view gbkAddress, const WebOutcome& web,
+                               const std::vector<std::pair<std::string, WebOutcome>>& unanswered) {
+    const std::string address = OneLine(ReadableAddress(gbkAddress), kMaxAddressBytes);
+    const bool answered = web.failure == WebFailure::kNone || web.failure == WebFailure::kBodyCut;
+    if (answered && web.status >= 400) {
+        return Gbk("网站返回错误 HTTP ") + std::to_string(web.status) + Gbk("：") + address;
+    }
+    std::string line = Gbk("无法访问网站 ") + address + Gbk("：") + FailureInWords(web);
+    // The profile's links that were tried before it, each with why.
+    for (const auto& [tried, triedWeb] : unanswered) {
+        line += Gbk("；也试过 ") + OneLine(ReadableAddress(tried), kMaxAddressBytes) + Gbk("：") +
+                FailureInWords(triedWeb);
+    }
+    return line;
+}
+
+std::string HotListFailureText(std::string_view gbkAddress, const WebOutcome& web,
+                               const std::vector<std::pair<std::string, WebOutcome>>& unanswered) {
+    return Gbk("无法读取热门搜索：") + RequestFailureText(gbkAddress, web, unanswered);
+}
+
+std::string OpenFailureText(OpenFailure failure, std::string_view gbkAddress,
+                            const WebOutcome& web) {
+    const std::string address = OneLine(ReadableAddress(gbkAddress), kMaxAddressBytes);
+    switch (failure) {
+        case OpenFailure::kNotAWebAddress:
+            return Gbk("这个结果的地址不是网址，没有打开：") + address;
+        case OpenFailure::kGoPageFailed:
+            return Gbk("无法打开结果：") + RequestFailureText(gbkAddress, web, {});
+        case OpenFailure::kGoPageGaveNothing:
+            return Gbk("无法打开结果：跳转页没有给出可以打开的网址：") + address;
+        case OpenFailure::kNoBrowser:
+            return Gbk("无法启动浏览器，请手动打开：") + address;
+    }
+    return {};
+}
+
 std::string EmptyListText(const RunOutcome& outcome, std::string_view keyword) {
     if (outcome.rows > 0 || outcome.end == RunEnd::kStopped) return {};
     if (outcome.end == RunEnd::kFailed) {
-        const std::string address = OneLine(ReadableAddress(outcome.address), kMaxAddressBytes);
-        const bool answered =
-            outcome.web.failure == WebFailure::kNone || outcome.web.failure == WebFailure::kBodyCut;
-        if (answered && outcome.web.status >= 400) {
-            return Gbk("网站返回错误 HTTP ") + std::to_string(outcome.web.status) + Gbk("：") +
-                   address;
-        }
-        std::string line = Gbk("无法访问网站 ") + address + Gbk("：") + FailureInWords(outcome.web);
-        // The profile's links that were tried before it, each with why.
-        for (const auto& [tried, web] : outcome.unanswered) {
-            line += Gbk("；也试过 ") + OneLine(ReadableAddress(tried), kMaxAddressBytes) +
-                    Gbk("：") + FailureInWords(web);
-        }
-        return line;
+        return RequestFailureText(outcome.address, outcome.web, outcome.unanswered);
     }
     // The site answered. Hits whose go pages all failed leave the list as empty as no hits.
     if (outcome.goPagesFailed > 0) {

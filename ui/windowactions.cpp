@@ -8,7 +8,9 @@
 #include "search/siteinforce.h"
 #include "text/codepage.h"
 #include "ui/actionrules.h"
+#include "ui/emptylisttext.h"
 #include "ui/hotbuttongrid.h"
+#include "web/weboutcome.h"
 
 namespace lq {
 
@@ -17,7 +19,7 @@ WindowActions::WindowActions(WindowPort& port, SearchRuns& runs) : port_(port), 
 void WindowActions::Run(WindowAction action, ControlRef source) {
     // The about tab's fixed links are the program's own and are opened as they are.
     if (const std::optional<std::string> link = FixedLinkAddress(action)) {
-        port_.OpenAddressUtf8(GbkToUtf8(*link));
+        OpenInBrowser(*link);
         return;
     }
     switch (action) {
@@ -59,9 +61,19 @@ void WindowActions::StartUp() {
         } tellEnd{*this};
         // A site profile without a hot list leaves the hot-keyword tab empty.
         if (SiteInForce().hot) {
-            std::vector<std::string> titles = FetchHotTitles(stop);
+            WebOutcome outcome;
+            SiteFetch fetched;
+            std::vector<std::string> titles = FetchHotTitles(stop, &outcome, &fetched);
             if (stop.stop_requested()) return;
-            port_.CarryOut([this, &titles] { FillHotButtons(std::move(titles)); });
+            // The buttons are placed either way: a failed list leaves them all as the template.
+            const std::string failure =
+                IsFailedExchange(outcome)
+                    ? HotListFailureText(fetched.address, outcome, fetched.unanswered)
+                    : std::string();
+            port_.CarryOut([this, &titles, &failure] {
+                FillHotButtons(std::move(titles));
+                if (!failure.empty()) HotListFailed(failure);
+            });
             if (stop.stop_requested()) return;
         }
         const std::string notice = FetchNoticeText(stop);
@@ -87,13 +99,25 @@ void WindowActions::FillHotButtons(std::vector<std::string> titles) {
     }
 }
 
+void WindowActions::HotListFailed(const std::string& gbkLine) {
+    // A search's own line says more than start-up's; a line already shown (the profile that
+    // could not be used) is kept before it.
+    if (searchStarted_) return;
+    const std::string shown = port_.EmptyListLineUtf8();
+    const std::string line = GbkToUtf8(gbkLine);
+    port_.ShowEmptyListLineUtf8(shown.empty() ? line : shown + "；" + line);
+}
+
 void WindowActions::ShowNotice(std::string_view noticeText) {
     if (const std::optional<std::string> shown = NoticeToShow(noticeText)) {
-        port_.SetStatusTextUtf8(GbkToUtf8(*shown));
+        noticeShownUtf8_ = GbkToUtf8(*shown);
+        statusSaysOpenFailure_ = false;
+        port_.SetStatusTextUtf8(noticeShownUtf8_);
     }
 }
 
 void WindowActions::StartSearch() {
+    searchStarted_ = true;
     port_.RunStarting();
     runs_.StartSearch(port_.CurrentRunInput());
 }
@@ -115,13 +139,36 @@ void WindowActions::OpenSelectedResult() {
     opening_.request_stop();
     opening_ = runs_.StartTask([this, address](const std::stop_token& stop) {
         // A go address costs a request; only a web address comes back.
-        const std::string target = AddressToOpen(address, stop);
-        if (target.empty() || stop.stop_requested()) return;
-        const std::string shown = GbkToUtf8(target);
-        port_.CarryOut([this, &stop, &shown] {
-            if (!stop.stop_requested()) port_.OpenAddressUtf8(shown);
-        });
+        const OpenDecision decision = DecideOpening(address, stop);
+        if (stop.stop_requested()) return;
+        if (!decision.target.empty()) {
+            port_.CarryOut([this, &stop, &decision] {
+                if (!stop.stop_requested()) OpenInBrowser(decision.target);
+            });
+        } else if (decision.failure) {
+            const std::string text = OpenFailureText(*decision.failure, address, decision.web);
+            port_.CarryOut([this, &stop, &text] {
+                if (!stop.stop_requested()) SayOpenFailure(text);
+            });
+        }
     });
+}
+
+void WindowActions::OpenInBrowser(const std::string& gbkAddress) {
+    if (!port_.OpenAddressUtf8(GbkToUtf8(gbkAddress))) {
+        SayOpenFailure(OpenFailureText(OpenFailure::kNoBrowser, gbkAddress));
+        return;
+    }
+    // An opening that worked takes back what an earlier one said.
+    if (statusSaysOpenFailure_) {
+        statusSaysOpenFailure_ = false;
+        port_.SetStatusTextUtf8(noticeShownUtf8_);
+    }
+}
+
+void WindowActions::SayOpenFailure(const std::string& gbkText) {
+    statusSaysOpenFailure_ = true;
+    port_.SetStatusTextUtf8(GbkToUtf8(gbkText));
 }
 
 void WindowActions::CopyDonationAccount() {

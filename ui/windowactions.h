@@ -41,12 +41,20 @@ private:
     void HotKeywordClick(ControlRef source);
     void OpenSelectedResult();
     void CopyDonationAccount();
+    void HotListFailed(const std::string& gbkLine);
+    // Hands a web address (GBK) to the browser; says so on the status bar when none started.
+    void OpenInBrowser(const std::string& gbkAddress);
+    void SayOpenFailure(const std::string& gbkText);
 
     WindowPort& port_;
     SearchRuns& runs_;
     std::vector<std::string> hotTitles_;
     std::atomic<bool> startUpEnded_{false};
     std::stop_source opening_;  // the double-click being resolved, superseded by the next
+    // On the window's thread:
+    bool searchStarted_ = false;   // a start-up failure is said only before the first search
+    std::string noticeShownUtf8_;  // what the status bar held before an opening failed
+    bool statusSaysOpenFailure_ = false;
 };
 
 }  // namespace lq

@@ -28,10 +28,15 @@ public:
     virtual void SelectPage(int page) = 0;
     // The address cell of the first selected row; "" for none.
     virtual std::string SelectedAddressUtf8() const = 0;
-    virtual void OpenAddressUtf8(const std::string& address) = 0;  // hands it to the browser
+    // Hands address to the browser; false when the system could not start one for it.
+    virtual bool OpenAddressUtf8(const std::string& address) = 0;
     virtual void PutOnClipboardUtf8(const std::string& text) = 0;
     virtual void ShowMessageUtf8(const std::string& text, const std::string& title) = 0;  // modal
     virtual void SetStatusTextUtf8(const std::string& text) = 0;
+    // The line over the results list's empty area: shown while the list has no rows, until the
+    // next run clears it. "" when none is shown.
+    virtual void ShowEmptyListLineUtf8(const std::string& text) = 0;
+    virtual std::string EmptyListLineUtf8() const = 0;
     // A clone of the hot-button template at the hot grid's place (row, column from 1), shown;
     // with a caption, that caption and the same tooltip, else the template's caption and none.
     virtual void PlaceHotButton(int row, int column,

@@ -29,8 +29,11 @@ constexpr COLORREF kPageWhite = RGB(255, 255, 255);
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-void OpenWithShell(const std::wstring& address) {
-    ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool OpenWithShell(const std::wstring& address) {
+    // ShellExecuteW says it worked with a value above 32.
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 void ShowMessageBox(const std::wstring& text, const std::wstring& title) {

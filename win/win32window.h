@@ -35,7 +35,8 @@ class SearchRuns;
 class Win32Window : public WindowPort {
 public:
     // Hands an address to the shell's "open" action (replaced by tests).
-    using Opener = std::function<void(const std::wstring& address)>;
+    // Hands an address to the browser; false when none could be started for it.
+    using Opener = std::function<bool(const std::wstring& address)>;
     // Shows a modal message box with a text and a title (replaced by tests).
     using MessageShower = std::function<void(const std::wstring& text, const std::wstring& title)>;
 
@@ -124,10 +125,12 @@ private:
     void SetKeywordUtf8(const std::string& text) override;
     std::optional<std::string> SuperButtonCaptionUtf8(ControlRef control) const override;
     std::string SelectedAddressUtf8() const override;
-    void OpenAddressUtf8(const std::string& address) override;
+    bool OpenAddressUtf8(const std::string& address) override;
     void PutOnClipboardUtf8(const std::string& text) override;
     void ShowMessageUtf8(const std::string& text, const std::string& title) override;
     void SetStatusTextUtf8(const std::string& text) override;
+    void ShowEmptyListLineUtf8(const std::string& text) override;
+    std::string EmptyListLineUtf8() const override;
     void PlaceHotButton(int row, int column,
                         const std::optional<std::string>& captionUtf8) override;
     void RunStarting() override { list_.ShowEmptyLine(L""); }

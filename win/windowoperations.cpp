@@ -124,6 +124,14 @@ void Win32Window::PlaceHotButton(int row, int column,
 
 void Win32Window::SetStatusTextUtf8(const std::string& text) { SetPartText(0, Utf8ToWide(text)); }
 
+void Win32Window::ShowEmptyListLineUtf8(const std::string& text) {
+    list_.ShowEmptyLine(Utf8ToWide(text));
+}
+
+std::string Win32Window::EmptyListLineUtf8() const {
+    return list_.RowCount() > 0 ? std::string() : WideToUtf8(list_.EmptyLine());
+}
+
 void Win32Window::SetKeywordUtf8(const std::string& text) { SetKeywordText(Utf8ToWide(text)); }
 
 std::optional<std::string> Win32Window::SuperButtonCaptionUtf8(ControlRef control) const {
@@ -136,8 +144,9 @@ std::string Win32Window::SelectedAddressUtf8() const {
     return WideToUtf8(CellText(SelectedRow(), kAddressColumn));
 }
 
-void Win32Window::OpenAddressUtf8(const std::string& address) {
-    if (!address.empty() && opener_) opener_(Utf8ToWide(address));
+bool Win32Window::OpenAddressUtf8(const std::string& address) {
+    if (address.empty() || !opener_) return true;
+    return opener_(Utf8ToWide(address));
 }
 
 void Win32Window::PutOnClipboardUtf8(const std::string& text) {

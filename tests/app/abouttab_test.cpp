@@ -24,7 +24,10 @@ QString Utf8(const std::string& gbk) { return Qs(GbkToUtf8(gbk)); }
 class AboutTab : public testing::Test {
 protected:
     void SetUp() override {
-        window.SetOpener([this](const QString& address) { opened.push_back(address); });
+        window.SetOpener([this](const QString& address) {
+            opened.push_back(address);
+            return true;
+        });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.SelectPage(2);

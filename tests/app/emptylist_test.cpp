@@ -14,6 +14,7 @@
 
 #include "app/emptylistline.h"
 #include "app/resultsmodel.h"
+#include "app/superbutton.h"
 #include "search/settings.h"
 #include "search/sharesite.h"
 #include "tests/app/windowtesting.h"
@@ -306,6 +307,31 @@ TEST_F(EmptyListAfterARealRun, ARefusedConnectionSaysTheSiteCannotBeReached) {
     EXPECT_NE(shown.find("kw=电影&"), std::string::npos) << shown;
     EXPECT_EQ(window.EmptyListShownText(), Qs("无法访问网站 " + shown + "：连接被拒绝"));
     ExpectListAndWindowUntouched();
+}
+
+TEST_F(EmptyListAfterARealRun, AHotListThatCannotBeFetchedAtStartUpIsSaidUntilTheFirstSearch) {
+    std::string closedBase;
+    {
+        FixtureSite gone;
+        closedBase = gone.Base();
+    }
+    {
+        struct PointBackAtTheSharedSite {
+            ~PointBackAtTheSharedSite() { OverrideSites(SharedSite().Base(), std::nullopt); }
+        } pointBack;
+        OverrideSites(closedBase, std::nullopt);
+        window.RaiseCreated();
+        ASSERT_TRUE(WaitUntil([this] { return window.StartUpEnded(); }));
+    }
+    EXPECT_EQ(window.EmptyListShownText(),
+              Qs("无法读取热门搜索：无法访问网站 " + closedBase + "/top/?b=3：连接被拒绝"));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(window.HotButton(1)->Caption(), QStringLiteral("超级按钮"));
+    EXPECT_EQ(window.HotButton(100)->Caption(), QStringLiteral("超级按钮"));
+
+    Search("电影#p1");
+    EXPECT_GT(window.Results().RowCount(), 0);
+    EXPECT_TRUE(window.EmptyListShownText().isEmpty());
 }
 
 TEST_F(EmptyListAfterARealRun, ARunThatFailsOnPage2KeepsPage1sRowsAndSaysNothing) {

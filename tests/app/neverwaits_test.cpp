@@ -133,8 +133,10 @@ protected:
         NeverWaits::SetUp();
         window = StartedWindow();
         ASSERT_TRUE(WaitUntil([this] { return window->StartUpEnded(); }));
-        window->SetOpener(
-            [this](const QString& address) { opened.push_back(address.toStdString()); });
+        window->SetOpener([this](const QString& address) {
+            opened.push_back(address.toStdString());
+            return true;
+        });
         list = Find<QTableView>(*window, "超级列表框1");
         SharedSite().Delay(kSilentGo, kSilent);
         AddRow(QStringLiteral("慢"), Qs(SharedSite().Base() + kSilentGo));

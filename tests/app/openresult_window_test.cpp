@@ -3,6 +3,7 @@
 // it, and a newer double-click supersedes one still waiting for its go page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +21,10 @@ namespace {
 class DoubleClick : public testing::Test {
 protected:
     void SetUp() override {
-        window.SetOpener([this](const QString& address) { opened.push_back(address); });
+        window.SetOpener([this](const QString& address) {
+            opened.push_back(address);
+            return browserStarts;
+        });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         list = Find<QTableView>(window, "超级列表框1");
@@ -50,6 +54,7 @@ protected:
     MainWindow window;
     QTableView* list = nullptr;
     std::vector<QString> opened;
+    bool browserStarts = true;
 };
 
 TEST_F(DoubleClick, GoAddressFromASearchIsResolvedAndTheRealAddressOpened) {
@@ -108,6 +113,26 @@ TEST_F(DoubleClick, OnlyWebAddressesReachTheOpener) {
         }
         EXPECT_EQ(SharedSite().GoRequests(), cases[row].goRequests);
     }
+}
+
+TEST_F(DoubleClick, AResultThatCannotBeOpenedIsSaidOnTheStatusBarWithItsAddress) {
+    const std::string base = SharedSite().Base();
+    SharedSite().ServeStatus("/go/gone404", 404, "<html>Not Found</html>");
+    window.SetPartText(0, QStringLiteral("公告"));
+    AddRow(QStringLiteral("甲"), Qs(base + "/go/gone404"));
+    AddRow(QStringLiteral("乙"), QStringLiteral("https://pan.example.com/s/%E7%94%B5"));
+
+    DoubleClickRow(0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(window.PartText(0),
+              Qs("无法打开结果：网站返回错误 HTTP 404：" + base + "/go/gone404"));
+
+    browserStarts = false;
+    DoubleClickRow(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(window.PartText(0),
+              QStringLiteral("无法启动浏览器，请手动打开：https://pan.example.com/s/电"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(DoubleClick, AnywhereOnTheListOpensTheSelectedRowAndNothingWithoutSelection) {

@@ -57,21 +57,27 @@ TEST(ActionRules, ADoubleClickOpensOnlyWebAddressesAndNeverFetchesForThem) {
     struct Case {
         const char* cell;
         const char* opened;
+        bool refused;  // said as no web address; an empty cell (no row) is said as nothing
     };
     // None of these holds "/go/", so no request is made.
     const Case cases[] = {
-        {"http://pan.example.com/s/1abc", "http://pan.example.com/s/1abc"},
-        {"HTTPS://pan.example.com/x", "HTTPS://pan.example.com/x"},
-        {"http://h/GO/1", "http://h/GO/1"},
-        {"", ""},
-        {"file:///etc/passwd", ""},
-        {"javascript:alert(1)", ""},
-        {"http://", ""},
-        {"http://h/a b", ""},
+        {"http://pan.example.com/s/1abc", "http://pan.example.com/s/1abc", false},
+        {"HTTPS://pan.example.com/x", "HTTPS://pan.example.com/x", false},
+        {"http://h/GO/1", "http://h/GO/1", false},
+        {"", "", false},
+        {"file:///etc/passwd", "", true},
+        {"javascript:alert(1)", "", true},
+        {"http://", "", true},
+        {"http://h/a b", "", true},
     };
     for (const Case& e : cases) {
         SCOPED_TRACE(e.cell);
-        EXPECT_EQ(AddressToOpen(e.cell), e.opened);
+        const OpenDecision decision = DecideOpening(e.cell);
+        EXPECT_EQ(decision.target, e.opened);
+        EXPECT_EQ(decision.failure == OpenFailure::kNotAWebAddress, e.refused);
+        if (!e.refused) {
+            EXPECT_FALSE(decision.failure);
+        }
     }
 }
 

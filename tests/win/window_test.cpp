@@ -496,27 +496,39 @@ TEST(WinWindow, StartUpFillsTheHotButtonsAndAHotClickSearchesAndShowsPageZero) {
     EXPECT_GT(window.RowCount(), 0);
 }
 
+// Selects row and sends the list the second press of a double-click on it (the first one's drag
+// tracking waits for real input).
+void DoubleClickRow(Win32Window& window, int row) {
+    HWND list = window.Control("超级列表框1");
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
+    ASSERT_EQ(window.SelectedRow(), row);
+    RECT place{};
+    place.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place));
+    const LPARAM at = MAKELPARAM((place.left + place.right) / 4, (place.top + place.bottom) / 2);
+    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+}
+
 TEST(WinWindow, ADoubleClickResolvesTheGoAddressAndOpensTheRealOne) {
     Win32Window window(GetModuleHandleW(nullptr));
     std::vector<std::wstring> opened;
-    window.SetOpener([&opened](const std::wstring& address) { opened.push_back(address); });
+    window.SetOpener([&opened](const std::wstring& address) {
+        opened.push_back(address);
+        return true;
+    });
     Search(window, "xyz#p1");
     ASSERT_TRUE(WaitForRunsToEnd(window));
     const auto hits = demosite::DemoHits(demosite::ParseDemoKeyword("xyz#p1"), 1);
     ASSERT_GE(window.RowCount(), 2);
-    HWND list = window.Control("超级列表框1");
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
-    ASSERT_EQ(window.SelectedRow(), 1);
     SharedSite().ClearCounts();
-    RECT row{};
-    row.left = LVIR_BOUNDS;
-    SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
-    const LPARAM at = MAKELPARAM((row.left + row.right) / 4, (row.top + row.bottom) / 2);
-    // The second press of a double-click (the first one's drag tracking waits for real input).
-    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    DoubleClickRow(window, 1);
     ASSERT_TRUE(PumpUntil([&opened] { return !opened.empty(); }));
     EXPECT_EQ(opened.front(), W(FixtureSite::ShareAddress(hits[1].shareId)));
     EXPECT_EQ(SharedSite().GoRequests(), 1);
@@ -524,10 +536,61 @@ TEST(WinWindow, ADoubleClickResolvesTheGoAddressAndOpensTheRealOne) {
         << "the list keeps the go address";
 }
 
+TEST(WinWindow, AResultThatCannotBeOpenedIsSaidOnTheStatusBarWithItsAddress) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    std::vector<std::wstring> opened;
+    window.SetOpener([&opened](const std::wstring& address) {
+        opened.push_back(address);
+        return false;  // as ShellExecuteW when no browser takes the address
+    });
+    const auto hits = demosite::DemoHits(demosite::ParseDemoKeyword("unopened#p1"), 1);
+    SharedSite().SetGoTarget(hits[0].shareId, "javascript:alert(1)");
+    Search(window, "unopened#p1");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    ASSERT_GE(window.RowCount(), 2);
+
+    DoubleClickRow(window, 0);
+    const std::wstring goAddress = W(SharedSite().Base() + "/go/" + hits[0].shareId);
+    const std::wstring gaveNothing = L"无法打开结果：跳转页没有给出可以打开的网址：" + goAddress;
+    ASSERT_TRUE(PumpUntil([&] { return window.PartText(0) == gaveNothing; }))
+        << WideToUtf8(window.PartText(0));
+    EXPECT_TRUE(opened.empty());
+
+    DoubleClickRow(window, 1);
+    const std::wstring noBrowser =
+        L"无法启动浏览器，请手动打开：" + W(FixtureSite::ShareAddress(hits[1].shareId));
+    ASSERT_TRUE(PumpUntil([&] { return window.PartText(0) == noBrowser; }))
+        << WideToUtf8(window.PartText(0));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST(WinWindow, AHotListThatCannotBeFetchedAtStartUpIsSaidOverTheEmptyList) {
+    Win32Window window(GetModuleHandleW(nullptr));
+    {
+        struct PointBackAtTheSharedSite {
+            ~PointBackAtTheSharedSite() { OverrideSites(SharedSite().Base(), std::nullopt); }
+        } pointBack;
+        OverrideSites("http://127.0.0.1:9", std::nullopt);
+        window.RaiseCreated();
+        ASSERT_TRUE(PumpUntil([&window] { return window.StartUpFinished(); }));
+    }
+    EXPECT_EQ(window.EmptyListLine(),
+              L"无法读取热门搜索：无法访问网站 http://127.0.0.1:9/top/?b=3：连接被拒绝");
+    EXPECT_EQ(window.Caption(window.HotButton(1)), L"超级按钮");
+
+    Search(window, "abc#p1");
+    ASSERT_TRUE(WaitForRunsToEnd(window));
+    EXPECT_GT(window.RowCount(), 0);
+    EXPECT_EQ(window.EmptyListLine(), L"");
+}
+
 TEST(WinWindow, AboutButtonsOpenTheirAddressesAndTheAccountBoxCopiesTheAccount) {
     Win32Window window(GetModuleHandleW(nullptr));
     std::vector<std::wstring> opened;
-    window.SetOpener([&opened](const std::wstring& address) { opened.push_back(address); });
+    window.SetOpener([&opened](const std::wstring& address) {
+        opened.push_back(address);
+        return true;
+    });
     std::vector<std::pair<std::wstring, std::wstring>> boxes;
     window.SetMessageShower([&boxes](const std::wstring& text, const std::wstring& title) {
         boxes.emplace_back(text, title);
