@@ -94,7 +94,14 @@ std::string_view TypeName(const toml::node& node) {
     }
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 // A leading flag group that only sets "i" and "m" becomes the options it stands for.
 ProfilePattern PatternWithOptions(std::string_view utf8) {
@@ -115,7 +122,8 @@ ProfilePattern PatternWithOptions(std::string_view utf8) {
 
 class Checker {
 public:
-    explicit Checker(std::string_view fileName) : file_(fileName) {}
+    Checker(std::string_view fileName, bool compilesPatterns)
+        : file_(fileName), compilesPatterns_(compilesPatterns) {}
 
     void Problem(const toml::source_region& where, const std::string& message) {
         const std::uint32_t line = where.begin.line == 0 ? 1u : where.begin.line;
@@ -242,7 +250,11 @@ public:
                                "page can match");
             return std::nullopt;
         }
-        int count = 0;
+        int count = -1;  // unknown without compiling
+        if (!compilesPatterns_) {
+            if (groups != nullptr) *groups = count;
+            return PatternWithOptions(*text);
+        }
         if (const std::string refused = PatternProblem(*text, &count); !refused.empty()) {
             Problem(where, Quoted(key) + " is no pattern RE2 takes: " + refused);
             return std::nullopt;
@@ -337,6 +349,7 @@ private:
         std::string text;
     };
     std::string file_;
+    bool compilesPatterns_;
     std::vector<Found> problems_;
 };
 
@@ -473,8 +486,13 @@ bool SiteProfile::ReadsPages() const {
     return searchAddressTemplate.find("{page}") != std::string::npos;
 }
 
-ProfileLoad LoadProfileText(std::string_view utf8Text, std::string_view utf8FileName) {
-    Checker check(utf8FileName);
+namespace {
+
+// compilesPatterns: each pattern is compiled to check it and count its groups; only the
+// built-in text, which its tests compile, skips that.
+ProfileLoad LoadText(std::string_view utf8Text, std::string_view utf8FileName,
+                     bool compilesPatterns) {
+    Checker check(utf8FileName, compilesPatterns);
     ProfileLoad load;
     toml::parse_result parsed = toml::parse(utf8Text, utf8FileName);
     if (!parsed) {
@@ -533,6 +551,12 @@ ProfileLoad LoadProfileText(std::string_view utf8Text, std::string_view utf8File
     return load;
 }
 
+}  // namespace
+
+ProfileLoad LoadProfileText(std::string_view utf8Text, std::string_view utf8FileName) {
+    return LoadText(utf8Text, utf8FileName, true);
+}
+
 ProfileLoad LoadProfileFile(const std::string& utf8Path) {
     ProfileLoad load;
     const auto fail = [&](const std::string& message) {
@@ -557,12 +581,17 @@ ProfileLoad LoadProfileFile(const std::string& utf8Path) {
 }
 
 SiteProfile BuiltInProfile() {
-    ProfileLoad load = LoadProfileText(BuiltInProfileText(), kBuiltInProfileOrigin);
-    // The built-in text is checked by the tests; a profile that failed to load would be a
-    // build fault, and an empty profile finds nothing rather than crashing.
-    SiteProfile profile = load.profile ? std::move(*load.profile) : SiteProfile{};
-    profile.builtIn = true;
-    return profile;
+    // Read once a process (its patterns are compiled where they are used): every program asks
+    // for it at start, some twice, and reading it is most of a short run's own work.
+    static const SiteProfile builtIn = [] {
+        ProfileLoad load = LoadText(BuiltInProfileText(), kBuiltInProfileOrigin, false);
+        // The built-in text is checked in full by the tests; a profile that failed to load
+        // would be a build fault, and an empty profile finds nothing rather than crashing.
+        SiteProfile profile = load.profile ? std::move(*load.profile) : SiteProfile{};
+        profile.builtIn = true;
+        return profile;
+    }();
+    return builtIn;
 }
 
 }  // namespace lq

@@ -1,6 +1,6 @@
-// The platform's own code page 936 converter, asked one character at a time while Cp936Table is
-// built: iconv's "CP936" on Linux, MultiByteToWideChar with code page 936 on Windows. Both give
-// the same answers, so both builds have the same tables.
+// The platform's own code page 936 converter, asked while Cp936Table is built: iconv's "CP936" on
+// Linux, MultiByteToWideChar with code page 936 on Windows. Both give the same answers, so both
+// builds have the same tables.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,10 @@ public:
     // The one UTF-16 unit that the bytes (one or two) decode to as a whole, or 0 when the
     // converter refuses them or they make anything other than exactly one unit.
     char16_t DecodeOne(const char* bytes, std::size_t length) const;
+    // DecodeOne for each pair lead, seconds[i] into units[i]: the same answers, asked of the
+    // converter a row at a time where it can be, since a program pays for the table at start.
+    void DecodePairs(unsigned char lead, const unsigned char* seconds, std::size_t count,
+                     char16_t* units) const;
 
 private:
     struct Handle;

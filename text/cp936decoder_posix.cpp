@@ -2,7 +2,9 @@
 #include <iconv.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "text/cp936decoder.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr const char* kGbkCharset = "CP936";
 constexpr const char* kUtf16Charset =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 }  // namespace
 
@@ -48,6 +52,48 @@ char16_t Cp936Decoder::DecodeOne(const char* bytes, std::size_t length) const {
         return 0;
     }
     return units[0];
+}
+
+void Cp936Decoder::DecodePairs(unsigned char lead, const unsigned char* seconds, std::size_t count,
+                               char16_t* units) const {
+    std::vector<char> input(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        input[2 * i] = static_cast<char>(lead);
+        input[2 * i + 1] = static_cast<char>(seconds[i]);
+    }
+    // Room for two units a pair: a full buffer is never the reason a conversion stops.
+    std::vector<char16_t> made(2 * count + 2);
+    std::size_t next = 0;
+    while (next < count) {
+        iconv(handle_->descriptor, nullptr, nullptr, nullptr, nullptr);
+        char* in = input.data() + 2 * next;
+        std::size_t inLeft = 2 * (count - next);
+        char* out = reinterpret_cast<char*>(made.data());
+        std::size_t outLeft = made.size() * sizeof(char16_t);
+        const std::size_t result = iconv(handle_->descriptor, &in, &inLeft, &out, &outLeft);
+        const int stoppedBy = errno;
+        const std::size_t readBytes = 2 * (count - next) - inLeft;
+        const std::size_t madeUnits = made.size() - outLeft / sizeof(char16_t);
+        const std::size_t pairs = readBytes / 2;
+        // One unit for each pair read, none a surrogate, pairs each whole: each pair made the
+        // unit at its own place. Anything else is asked of the converter pair by pair.
+        bool oneEach = readBytes % 2 == 0 && madeUnits == pairs;
+        for (std::size_t i = 0; oneEach && i < pairs; ++i) oneEach = !IsSurrogate(made[i]);
+        for (std::size_t i = 0; i < pairs; ++i) {
+            units[next + i] = oneEach ? made[i] : DecodeOne(input.data() + 2 * (next + i), 2);
+        }
+        next += pairs;
+        if (result != static_cast<std::size_t>(-1) && inLeft == 0) break;
+        // The pair the conversion stopped at (or the rest of a pair cut short), on its own.
+        if (readBytes % 2 != 0 || next >= count) {
+            for (; next < count; ++next) units[next] = DecodeOne(input.data() + 2 * next, 2);
+            break;
+        }
+        // Refused where it stands, from the converter's first state: refused on its own too.
+        const bool refused = result == static_cast<std::size_t>(-1) && stoppedBy == EILSEQ;
+        units[next] = refused ? char16_t{0} : DecodeOne(input.data() + 2 * next, 2);
+        ++next;
+    }
 }
 
 }  // namespace lq

@@ -32,4 +32,12 @@ char16_t Cp936Decoder::DecodeOne(const char* bytes, std::size_t length) const {
     return static_cast<char16_t>(units[0]);
 }
 
+void Cp936Decoder::DecodePairs(unsigned char lead, const unsigned char* seconds, std::size_t count,
+                               char16_t* units) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(seconds[i])};
+        units[i] = DecodeOne(pair, 2);
+    }
+}
+
 }  // namespace lq

@@ -2,6 +2,8 @@
 // every byte pair is decoded, and the encoding table is the inverse of what was decoded.
 #include "text/cp936table.h"
 
+#include <vector>
+
 #include "text/cp936decoder.h"
 
 namespace lq {
@@ -17,11 +19,19 @@ Cp936Table::Cp936Table()
       encode_(0x10000, 0) {
     const Cp936Decoder decoder;
     if (!decoder.Valid()) return;  // no code page 936 here: every non-ASCII byte is unknown
+    std::vector<unsigned char> seconds;
+    for (unsigned second = kFirstSecond; second <= kLastSecond; ++second) {
+        if (IsSecond(static_cast<unsigned char>(second))) {
+            seconds.push_back(static_cast<unsigned char>(second));
+        }
+    }
+    std::vector<char16_t> row(seconds.size());
     for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
-        for (unsigned second = kFirstSecond; second <= kLastSecond; ++second) {
-            if (!IsSecond(static_cast<unsigned char>(second))) continue;
-            const char pair[2] = {static_cast<char>(lead), static_cast<char>(second)};
-            const char16_t unit = decoder.DecodeOne(pair, 2);
+        decoder.DecodePairs(static_cast<unsigned char>(lead), seconds.data(), seconds.size(),
+                            row.data());
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            const unsigned second = seconds[i];
+            const char16_t unit = row[i];
             pairs_[(lead - kFirstLead) * kSecondCount + (second - kFirstSecond)] = unit;
             // The first pair that names a character is the one it encodes to.
             if (unit >= 0x80 && encode_[unit] == 0) {
