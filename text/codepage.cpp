@@ -225,24 +225,31 @@ std::string GbkToUtf8(std::string_view gbk) {
 
 namespace {
 
-// By UTF-16 unit: whether the character comes back from its GBK form unchanged. Made once.
+// By UTF-16 unit: whether the character comes back from its GBK form unchanged. Made once, from
+// the GBK side: a character comes back exactly when some code decodes to it and that code is
+// the one it encodes to, and there are far fewer codes than units.
 const std::vector<std::uint8_t>& GbkRoundTrips() {
     static const std::vector<std::uint8_t> roundTrips = [] {
         const Cp936Table& table = Cp936Table::Get();
         std::vector<std::uint8_t> result(0x10000, 0);
-        for (char32_t unit = 0x80; unit < 0x10000; ++unit) {
-            if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) continue;
-            const std::uint16_t code = table.Encode(static_cast<char16_t>(unit));
-            if (code == 0) continue;
-            const auto lead = static_cast<unsigned char>(code >> 8);
-            const auto second = static_cast<unsigned char>(code & 0xFF);
-            const char16_t back =
-                code < 0x100
-                    ? (Cp936Table::IsLead(second) ? char16_t{0} : table.DecodeSingle(second))
-                    : (Cp936Table::IsLead(lead) && Cp936Table::IsSecond(second)
-                           ? table.DecodePair(lead, second)
-                           : char16_t{0});
-            result[unit] = back == unit ? 1 : 0;
+        const auto mark = [&](char16_t unit, std::uint16_t code) {
+            if (unit >= 0x80 && !IsHighSurrogate(unit) && !IsLowSurrogate(unit) &&
+                table.Encode(unit) == code) {
+                result[unit] = 1;
+            }
+        };
+        // A lone lead byte is read as the start of a pair, never as itself.
+        for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+            const auto single = static_cast<unsigned char>(byte);
+            if (!Cp936Table::IsLead(single)) mark(table.DecodeSingle(single), single);
+        }
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+            for (unsigned second = 0x40; second <= 0xFE; ++second) {
+                const auto l = static_cast<unsigned char>(lead);
+                const auto s = static_cast<unsigned char>(second);
+                if (!Cp936Table::IsLead(l) || !Cp936Table::IsSecond(s)) continue;
+                mark(table.DecodePair(l, s), static_cast<std::uint16_t>(lead << 8 | second));
+            }
         }
         return result;
     }();
