@@ -170,7 +170,8 @@ int main(int argc, char* argv[]) {
     int status = 0;
     {
         lq::MainWindow window;
-        window.SetOpener([](const QString&) {});  // the browser is not the window's stall
+        // The browser is not the window's stall.
+        window.SetOpener([](const QString&) { return true; });
         StallProbe probe;
         QElapsedTimer run;
         QTimer::singleShot(0, &window, [&] { probe.Start(); });
@@ -193,7 +194,7 @@ int main(int argc, char* argv[]) {
                 lq::ResultsModel& rows = window.Results();
                 const int row = rows.AppendRow();
                 rows.SetCellText(row, 1, QStringLiteral("stall probe"));
-                rows.SetCellText(row, kAddressColumn, QString::fromStdString(options.address));
+                rows.SetCellText(row, lq::kAddressColumn, QString::fromStdString(options.address));
                 rows.Publish();
             });
             QTimer::singleShot(kSettleMs, &window, [&] {
