@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "regex/regexobject.h"
 #include "search/sharesite.h"
 #include "text/codepage.h"
 #include "text/gbktext.h"
@@ -45,8 +46,10 @@ BENCHMARK(BM_UrlEncodeKeyword);
 void BM_TextBetweenGoPage(benchmark::State& state) {
     const std::string goPage =
         lq::demosite::GoPage("http://127.0.0.1:8080/share/1aB3dE5f");  // as the go page arrives
+    // As a run reads its go pages: one compiled pattern for all of them.
+    lq::RegexObject regex;
     for (auto _ : state) {
-        std::string target = lq::ExtractGoTarget(goPage);
+        std::string target = lq::ExtractGoTarget(regex, goPage);
         benchmark::DoNotOptimize(target.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * goPage.size()));
