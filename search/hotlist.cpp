@@ -38,7 +38,7 @@ namespace {
 Bytes Fetch(const std::string& address, std::stop_token stop, WebOutcome* outcome) {
     WebRequest request;
     request.address = address;
-    request.proxy = ProxyFor(request.address);
+    request.proxyChoice = &ProxyChoiceInForce();
     WebResponse response = WebExchange(request, std::move(stop));
     if (outcome != nullptr) *outcome = std::move(response.outcome);
     return std::move(response.body);

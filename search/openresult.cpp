@@ -61,7 +61,7 @@ std::string ResolveForOpening(std::string_view address, std::stop_token stop, We
     if (!IsGoAddress(address) || !SiteInForce().goTarget) return std::string(address);
     WebRequest request;
     request.address = std::string(address);
-    request.proxy = ProxyFor(request.address);
+    request.proxyChoice = &ProxyChoiceInForce();
     WebResponse response = WebExchange(request, stop);
     if (outcome != nullptr) *outcome = response.outcome;
     // A request cut short by the stop request may have read half a page: take nothing from it.

@@ -148,7 +148,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock, cons
                 if (!pause.BeforeRequest(stop)) return;
                 WebRequest request;
                 request.address = address;
-                request.proxy = ProxyFor(request.address);
+                request.proxyChoice = &ProxyChoiceInForce();
                 const WebResponse goPage = WebExchange(request, stop);
                 if (stopped()) return;
                 // The hit is dropped as before when its go page fails; the run counts it.

@@ -76,7 +76,7 @@ SiteFetch FetchFromSite(const std::function<std::string(std::string_view base)>&
     for (std::size_t i = first; i <= last; ++i) {
         WebRequest request;
         request.address = addressFor(links.empty() ? std::string_view{} : links[i]);
-        request.proxy = ProxyFor(request.address);
+        request.proxyChoice = &ProxyChoiceInForce();
         fetch.response = WebExchange(request, stop);
         fetch.address = request.address;
         if (!GaveNoAnswer(fetch.response.outcome)) {

@@ -190,6 +190,4 @@ void UseProxyChoice(ProxyChoice choice) { Choice() = std::move(choice); }
 
 const ProxyChoice& ProxyChoiceInForce() { return Choice(); }
 
-std::string ProxyFor(std::string_view address) { return ProxyForAddress(Choice(), address); }
-
 }  // namespace lq

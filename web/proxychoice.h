@@ -37,10 +37,9 @@ std::string ProxyForAddress(const ProxyChoice& choice, std::string_view address)
 // space or control character. One line naming the option, without the value.
 std::string ProxyOptionProblem(std::string_view value);
 
-// The process-wide choice: set once at start-up before any request, read by every request.
+// The process-wide choice: set once at start-up before any request, read by every request
+// (WebRequest::proxyChoice), which asks it again for each redirect hop.
 void UseProxyChoice(ProxyChoice choice);
 const ProxyChoice& ProxyChoiceInForce();
-// ProxyForAddress under the choice in force.
-std::string ProxyFor(std::string_view address);
 
 }  // namespace lq

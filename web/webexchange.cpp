@@ -81,8 +81,9 @@ WebResponse WebExchange(const WebRequest& request, std::stop_token stop) {
     const Bytes* hopBody = method != 0 ? &response.postBytes : nullptr;
     const std::string hopProxy(BeforeZero(request.proxy));
     const std::vector<std::string> headerLines = SplitText(response.headerText, "\r\n");
-    // The proxy is named for the http scheme only when the address is http, and for every
-    // scheme when it is secure: an http address redirected to https goes there directly.
+    // A proxy the caller names (the proxy parameter) is named for the http scheme only when the
+    // address is http, and for every scheme when it is secure: an http address redirected to
+    // https goes there directly. A proxy choice is asked again for each hop instead.
     const bool proxyForEveryScheme = IsSecureAddress(address);
     ExchangeResult result;
     bool outOfTime = false;
@@ -99,8 +100,14 @@ WebResponse WebExchange(const WebRequest& request, std::stop_token stop) {
         exchange.headerLines = headerLines;
         exchange.agent = agent;
         exchange.sharedCookies = !cookiesSupplied;
-        exchange.proxy =
-            proxyForEveryScheme || !IsSecureAddress(hopAddress) ? hopProxy : std::string_view();
+        std::string chosenProxy;
+        if (request.proxyChoice != nullptr) {
+            chosenProxy = ProxyForAddress(*request.proxyChoice, hopAddress);
+            exchange.proxy = chosenProxy;
+        } else {
+            exchange.proxy =
+                proxyForEveryScheme || !IsSecureAddress(hopAddress) ? hopProxy : std::string_view();
+        }
         exchange.mayFollowRedirect = !request.noRedirect && hops < limits.maxRedirects;
         // The time limit covers the whole call: each hop gets what the earlier ones left.
         WebLimits hopLimits = limits;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text/bytes.h"
+#include "web/proxychoice.h"
 #include "web/webaccess.h"
 #include "web/weboutcome.h"
 
@@ -20,7 +21,10 @@ struct WebRequest {
     std::string headerText;                 // the caller's header block; completed for sending
     std::optional<std::string> cookieText;  // none: the process-wide cookie store is used
     bool noRedirect = false;
-    std::string proxy;                // empty: a direct connection
+    std::string proxy;  // empty: a direct connection
+    // When set, each hop's proxy is chosen from it for that hop's own address (a redirect to
+    // another scheme or host included), and proxy is not used.
+    const ProxyChoice* proxyChoice = nullptr;
     std::optional<WebLimits> limits;  // none: the process-wide limits
 };
 

@@ -420,6 +420,29 @@ TEST_F(WebAccessTest, ProxiesAreTheCallersOnly) {
     EXPECT_EQ(proxy.Requests().size(), 1u);
 }
 
+TEST_F(WebAccessTest, AProxyChoiceIsAskedAgainForEveryRedirectHop) {
+    // --proxy means every request: an http page redirected to https is tunnelled through the
+    // same proxy (which refuses the tunnel), never fetched around it.
+    RawServer proxy([](const std::string& request) {
+        if (request.starts_with("CONNECT ")) {
+            return RawServer::Answer{RawServer::Response("HTTP/1.1 403 Forbidden", "", "")};
+        }
+        return RawServer::Answer{RawServer::Response(
+            "HTTP/1.1 302 Found", "Location: https://example.invalid/s\r\n", "moved")};
+    });
+    ProxyChoice choice;
+    choice.given = "127.0.0.1:" + std::to_string(proxy.Port());
+    WebRequest request;
+    request.address = "http://example.invalid/hop";
+    request.proxyChoice = &choice;
+    const WebResponse response = WebExchange(request);
+    EXPECT_TRUE(response.body.empty());
+    const std::vector<std::string> seen = proxy.Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].starts_with("GET http://example.invalid/hop HTTP/1.1\r\n")) << seen[0];
+    EXPECT_TRUE(seen[1].starts_with("CONNECT example.invalid:443 HTTP/1.1\r\n")) << seen[1];
+}
+
 TEST_F(WebAccessTest, SharedCookieStoreServesEveryThreadButNotCallsWithTheirOwnCookies) {
     RawServer server([](const std::string& request) {
         std::string setCookie;
