@@ -656,6 +656,8 @@ private:
             if (found == nullptr) return false;
             if (Match(sequence, index + 1, to, next)) return true;
             if (unsure) return false;
+            // A run that stops at a line feed cannot take the one it stopped at.
+            if (stopsAtLineFeed && to == lineEnd) return false;
             at = to + 1;
         }
         return false;

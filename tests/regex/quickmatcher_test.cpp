@@ -43,6 +43,8 @@ TEST(QuickMatcher, GivesTheLeftmostFirstChoiceWithEveryGroup) {
         {"a(.*?)b", true, "axxbxxb", "0-4 1-3"},
         {"a([\\s\\S]*?)</a>x", true, "a<b></a>y</a>x", "0-14 1-9"},
         {"a(.*?)b", true, "ax\nb", "none"},  // "." stops at a line feed
+        {"a.*?\nb", true, "ax\nb", "0-4"},
+        {"a.*?\nb", true, "a\nc\nb", "none"},  // not past the line feed it stopped at
         {"a([\\s\\S]*?)b", true, "ax\nb", "0-4 1-3"},
         // Greedy runs give back characters until the rest matches.
         {"a([a-z]*)([a-z])c", true, "abbbc", "0-5 1-3 3-4"},
