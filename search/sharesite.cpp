@@ -141,6 +141,7 @@ SitePage ReadSitePage(const Bytes& body) {
     if (SiteInForce().pageEncoding == SiteEncoding::kUtf8) {
         std::string text = TextBeforeZero(body);
         if (RoundTripsThroughGbk(text)) return SitePage{std::move(text), true};
+        return SitePage{Utf8ToGbk(text), false};  // the text already cut, not cut again
     }
     return SitePage{SitePageText(body), false};
 }
