@@ -24,13 +24,13 @@ int main(int argc, char* argv[]) {
         return *status;
     }
     // --demo: the demo site, in this process, for as long as the window is open.
-    lq::demosite::DemoSite demoSite;
+    std::optional<lq::demosite::DemoSite> demoSite;
     if (line.demo) {
-        if (!demoSite.Start()) {
+        if (!demoSite.emplace().Start()) {
             std::fputs("lumaquest: the demo site could not be started on 127.0.0.1\n", stderr);
             return 1;
         }
-        line.site = line.newsSite = demoSite.BaseAddress();
+        line.site = line.newsSite = demoSite->BaseAddress();
     }
     // Before anything reads the site or starts a thread.
     const lq::WindowSite site = lq::ChooseWindowSite(line);

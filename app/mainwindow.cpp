@@ -24,10 +24,8 @@
 #include "app/resultsmodel.h"
 #include "app/superbutton.h"
 #include "app/tabcontrol.h"
-#include "search/hotlist.h"
 #include "search/searchrun.h"
 #include "search/searchview.h"
-#include "search/siteinforce.h"
 #include "ui/actionrules.h"
 #include "ui/controltable.h"
 #include "ui/windowsite.h"
@@ -151,12 +149,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::Dispatch(WindowAction action, QWidget* source) {
-    QWidget* outer = eventSource_;
-    eventSource_ = source;
-    actions_.Run(action, source);
-    eventSource_ = outer;
-}
+void MainWindow::Dispatch(WindowAction action, QWidget* source) { actions_.Run(action, source); }
 
 void MainWindow::RaiseCreated(StartUpWait wait) {
     for (const EventBinding& binding : MainWindowBindings()) {
@@ -212,8 +205,7 @@ std::string MainWindow::SelectedAddressUtf8() const {
 }
 
 bool MainWindow::OpenAddressUtf8(const std::string& address) {
-    if (address.empty() || !opener_) return true;
-    return opener_(QString::fromStdString(address));
+    return opener_ && opener_(QString::fromStdString(address));
 }
 
 void MainWindow::PutOnClipboardUtf8(const std::string& text) {
@@ -272,7 +264,6 @@ QString MainWindow::EmptyListShownText() const {
 
 QString MainWindow::KeywordText() const { return keywordBox_->text(); }
 void MainWindow::SetKeywordText(const QString& text) { keywordBox_->setText(text); }
-bool MainWindow::SpeedOptionChecked() const { return speedOption_->isChecked(); }
 RunInput MainWindow::CurrentRunInput() const {
     return RunInput{ToGbk(KeywordText()), speedOptionFlag_};
 }

@@ -58,6 +58,8 @@ public:
     // the window filled first.
     enum class StartUpWait { kReturnAtOnce, kUntilApplied };
     void RaiseCreated(StartUpWait wait = StartUpWait::kUntilApplied);
+    // What a click on the search button does: a scripted session searches this way.
+    void PressSearchButton() { actions_.Run(WindowAction::StartSearch, nullptr); }
     bool StartUpEnded() const { return actions_.StartUpEnded(); }
     void ShowCentred();
     // Asks every run and background task to stop, closes the gate, releases a thread blocked in
@@ -68,7 +70,6 @@ public:
     // converted where they cross (GuiSearchView, the hot list, the notice).
     QString KeywordText() const;
     void SetKeywordText(const QString& text);
-    bool SpeedOptionChecked() const;
     RunInput CurrentRunInput() const override;
     void SelectPage(int page) override;
     int CurrentPage() const;
@@ -83,7 +84,6 @@ public:
     void SetPartText(int part, const QString& text);  // only part 0 exists
     QString PartText(int part) const;
     SuperButton* CloneSuperButton(const SuperButton& source);
-    QWidget* EventSource() const { return eventSource_; }
 
     // Start-up pieces, also driven directly by tests. Titles and notice are GBK.
     void FillHotButtons(std::vector<std::string> titles) {
@@ -142,7 +142,6 @@ private:
     std::array<std::array<SuperButton*, kHotColumns>, kHotRows> hotButtons_{};
     // Events watched through the event filter: (watched object, event) -> action.
     std::multimap<QObject*, std::pair<ControlEvent, WindowAction>> filtered_;
-    QWidget* eventSource_ = nullptr;
     Opener opener_;
     // The speed option as the runs read it: stored on every change of the box.
     std::shared_ptr<std::atomic<bool>> speedOptionFlag_;

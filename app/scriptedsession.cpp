@@ -27,7 +27,7 @@ void ScriptedSession::Begin() {
     }
     if (line_.search) {
         window_.SetKeywordText(QString::fromStdString(*line_.search));
-        window_.Runs().StartSearch(window_.CurrentRunInput());
+        window_.PressSearchButton();
     }
     if (line_.page) window_.SelectPage(*line_.page);
     if (line_.screenshot) {

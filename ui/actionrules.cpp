@@ -52,9 +52,10 @@ OpenDecision DecideOpening(std::string_view addressCell, std::stop_token stop) {
         decision.failure = OpenFailure::kNotAWebAddress;
         return decision;
     }
+    // Only a web address comes back from it, or nothing.
     std::string target = ResolveForOpening(addressCell, stop, &decision.web);
     if (stop.stop_requested()) return decision;
-    if (!target.empty() && IsWebAddress(target)) {
+    if (!target.empty()) {
         decision.target = std::move(target);
         return decision;
     }

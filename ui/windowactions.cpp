@@ -155,6 +155,7 @@ void WindowActions::OpenSelectedResult() {
 }
 
 void WindowActions::OpenInBrowser(const std::string& gbkAddress) {
+    if (gbkAddress.empty()) return;
     if (!port_.OpenAddressUtf8(GbkToUtf8(gbkAddress))) {
         SayOpenFailure(OpenFailureText(OpenFailure::kNoBrowser, gbkAddress));
         return;

@@ -86,13 +86,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return *status;
     }
     // --demo: the demo site, in this process, for as long as the window is open.
-    lq::demosite::DemoSite demoSite;
+    std::optional<lq::demosite::DemoSite> demoSite;
     if (line.demo) {
-        if (!demoSite.Start()) {
+        if (!demoSite.emplace().Start()) {
             std::fputs("lumaquest: the demo site could not be started on 127.0.0.1\n", stderr);
             return 1;
         }
-        line.site = line.newsSite = demoSite.BaseAddress();
+        line.site = line.newsSite = demoSite->BaseAddress();
     }
     // Before anything reads the site or starts a thread.
     const lq::WindowSite site = lq::ChooseWindowSite(line);
@@ -129,7 +129,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         }
         if (line.search) {
             window.SetKeywordText(lq::Utf8ToWide(*line.search));
-            window.Runs().StartSearch(window.CurrentRunInput());
+            window.PressSearchButton();
         }
         if (line.page) window.SelectPage(*line.page);
         if (line.screenshot) {

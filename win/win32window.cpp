@@ -275,10 +275,7 @@ void Win32Window::Dispatch(ControlEvent event, HWND source) {
     }
     for (const EventBinding& binding : MainWindowBindings()) {
         if (binding.control != tableName || binding.event != event) continue;
-        const HWND outer = eventSource_;
-        eventSource_ = source;
         actions_.Run(binding.action, source);
-        eventSource_ = outer;
     }
 }
 

@@ -55,6 +55,8 @@ public:
 
     // Start-up and ending.
     void RaiseCreated();  // the created event: start-up work begins off the GUI thread
+    // What a click on the search button does: a scripted session searches this way.
+    void PressSearchButton() { actions_.Run(WindowAction::StartSearch, nullptr); }
     void ShowCentred();
     // Stops the runs and the background work, closes the gate, releases a run blocked in a
     // window operation and joins everything. Runs once; the destructor calls it too.
@@ -78,7 +80,6 @@ public:
         return superButtons_.ToolTipText(superButton);
     }
     bool OwnVisible(HWND control) const { return pages_.OwnVisible(control); }
-    HWND EventSource() const { return eventSource_; }
     void WaitProcessingEvents(int milliseconds) override;
     // The line over an empty list that says why it is empty; "" for none.
     void ShowEmptyListLine(std::wstring line) { list_.ShowEmptyLine(std::move(line)); }
@@ -152,7 +153,6 @@ private:
 
     std::wstring statusText_;
     std::array<std::array<HWND, kHotGridColumns>, kHotGridRows> hotButtons_{};
-    HWND eventSource_ = nullptr;
     Opener opener_;
     MessageShower messageShower_;
     // The speed option as the runs read it: stored whenever the box is clicked.

@@ -145,8 +145,7 @@ std::string Win32Window::SelectedAddressUtf8() const {
 }
 
 bool Win32Window::OpenAddressUtf8(const std::string& address) {
-    if (address.empty() || !opener_) return true;
-    return opener_(Utf8ToWide(address));
+    return opener_ && opener_(Utf8ToWide(address));
 }
 
 void Win32Window::PutOnClipboardUtf8(const std::string& text) {
