@@ -25,7 +25,6 @@ public:
 
     int RowsPrinted() const { return rowsPrinted_; }
     // Pages whose hits have all been printed.
-    int PagesRead() const { return pagesRead_; }
     // Wipes the progress line, if one is drawn, so that what follows starts on a clean line.
     void ClearProgress();
     // The run's summary for a terminal: "60 hits from 3 pages in 0.4 s", or "no hits for "K"".
