@@ -15,14 +15,16 @@
 
 namespace {
 
-void RunPipeline(benchmark::State& state, const lq::Bytes& body, std::size_t expectedHits = 0) {
+void RunPipeline(benchmark::State& state, lq::Bytes body, std::size_t expectedHits = 0) {
     lq::RegexObject regex;
     for (auto _ : state) {
-        const lq::SitePage text = lq::ReadSitePage(body);
+        // Each pass takes the body as a response hands it over, and gives it back.
+        lq::SitePage text = lq::ReadSitePage(std::move(body));
         benchmark::DoNotOptimize(lq::ExtractPageCount(regex, text));
         const std::vector<lq::SearchResult> hits = lq::ExtractResults(regex, text);
         if (hits.size() != expectedHits) state.SkipWithError("unexpected hits on a hostile page");
         benchmark::DoNotOptimize(hits.data());
+        body = std::move(text.body);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
     state.counters["page_MB"] = static_cast<double>(body.size()) / 1e6;

@@ -15,8 +15,9 @@
 
 namespace {
 
-const lq::Bytes& PageBytes(int hits) {
-    // One page per size, made once; benchmarks of several sizes keep each.
+lq::Bytes& PageBytes(int hits) {
+    // One page per size, made once; benchmarks of several sizes keep each. A pass takes the
+    // body as a response hands it over and gives it back afterwards.
     static std::map<int, lq::Bytes> pages;
     auto found = pages.find(hits);
     if (found == pages.end()) {
@@ -35,16 +36,17 @@ void SetPageCounters(benchmark::State& state, std::size_t bytes, int hits) {
 
 void BM_PagePipeline(benchmark::State& state) {
     const int hitsOnPage = static_cast<int>(state.range(0));
-    const lq::Bytes& body = PageBytes(hitsOnPage);
+    lq::Bytes& body = PageBytes(hitsOnPage);
     lq::RegexObject regex;
     std::size_t found = 0;
     for (auto _ : state) {
-        const lq::SitePage text = lq::ReadSitePage(body);
+        lq::SitePage text = lq::ReadSitePage(std::move(body));
         const int pageCount = lq::ExtractPageCount(regex, text);
         const std::vector<lq::SearchResult> hits = lq::ExtractResults(regex, text);
         benchmark::DoNotOptimize(pageCount);
         found = hits.size();
         benchmark::DoNotOptimize(hits.data());
+        body = std::move(text.body);
     }
     if (found != static_cast<std::size_t>(hitsOnPage)) {
         state.SkipWithError("the pipeline did not find every hit");
@@ -54,46 +56,44 @@ void BM_PagePipeline(benchmark::State& state) {
 BENCHMARK(BM_PagePipeline)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_StageDecode(benchmark::State& state) {
-    const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
+    lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        lq::SitePage text = lq::ReadSitePage(body);
-        benchmark::DoNotOptimize(text.text.data());
+        lq::SitePage text = lq::ReadSitePage(std::move(body));
+        benchmark::DoNotOptimize(text.Text().data());
+        body = std::move(text.body);
     }
     SetPageCounters(state, body.size(), static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_StageDecode)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_StagePageCount(benchmark::State& state) {
-    const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
-    const lq::SitePage text = lq::ReadSitePage(body);
+    const lq::SitePage text = lq::ReadSitePage(PageBytes(static_cast<int>(state.range(0))));
     lq::RegexObject regex;
     for (auto _ : state) benchmark::DoNotOptimize(lq::ExtractPageCount(regex, text));
-    SetPageCounters(state, body.size(), static_cast<int>(state.range(0)));
+    SetPageCounters(state, text.body.size(), static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_StagePageCount)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_StageResults(benchmark::State& state) {
-    const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
-    const lq::SitePage text = lq::ReadSitePage(body);
+    const lq::SitePage text = lq::ReadSitePage(PageBytes(static_cast<int>(state.range(0))));
     lq::RegexObject regex;
     for (auto _ : state) {
         const std::vector<lq::SearchResult> hits = lq::ExtractResults(regex, text);
         benchmark::DoNotOptimize(hits.data());
     }
-    SetPageCounters(state, body.size(), static_cast<int>(state.range(0)));
+    SetPageCounters(state, text.body.size(), static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_StageResults)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Inside ExtractResults: the match itself (Create) against reading the fields out of it.
 void BM_StageResultsMatchOnly(benchmark::State& state) {
-    const lq::Bytes& body = PageBytes(static_cast<int>(state.range(0)));
-    const lq::SitePage text = lq::ReadSitePage(body);
+    const lq::SitePage text = lq::ReadSitePage(PageBytes(static_cast<int>(state.range(0))));
     lq::RegexObject regex;
     for (auto _ : state) {
-        regex.CreateOnUtf8(lq::kResultRowPattern, text.text, false, true, true, true);
+        regex.CreateOnUtf8(lq::kResultRowPattern, text.Text(), false, true, true, true);
         benchmark::DoNotOptimize(regex.MatchCount());
     }
-    SetPageCounters(state, body.size(), static_cast<int>(state.range(0)));
+    SetPageCounters(state, text.body.size(), static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_StageResultsMatchOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -120,7 +120,9 @@ struct RegexObject::State {
     bool engineCreated = false;          // a Create has run, even one whose pattern was rejected
     std::string pattern;                 // GBK, quotes expanded, as GetPattern returns it
     CompiledPattern* current = nullptr;  // null when the pattern was rejected
-    std::string utf8Subject;
+    // The subject the matches lie in: ownedSubject, or the caller's text for CreateOnUtf8.
+    std::string ownedSubject;
+    std::string_view utf8Subject;
     int groupCount = 0;
     std::vector<Span> wholeMatches;
     // groupCount spans per match (groups 1..groupCount), made and filled when first read.
@@ -151,7 +153,7 @@ struct RegexObject::State {
     std::string ReadText(int i, int j, int* position);
     std::string_view Utf8Text(const Span& span) const {
         if (!span.Participated()) return {};
-        return std::string_view(utf8Subject).substr(span.begin, span.end - span.begin);
+        return utf8Subject.substr(span.begin, span.end - span.begin);
     }
 };
 
@@ -159,7 +161,8 @@ void RegexObject::State::Reset() {
     engineCreated = false;
     pattern.clear();
     current = nullptr;
-    utf8Subject.clear();
+    ownedSubject.clear();
+    utf8Subject = {};
     groupCount = 0;
     wholeMatches.clear();
     groupSpans.clear();
@@ -280,7 +283,7 @@ void RegexObject::State::FindAllFrom(bool global, std::size_t from) {
     const RE2& engine = *current->engine;
     const std::string_view prefix = current->prefix;
     const bool caseSensitive = current->caseSensitive;
-    const re2::StringPiece text(utf8Subject);
+    const re2::StringPiece text(utf8Subject.data(), utf8Subject.size());
     const std::size_t size = utf8Subject.size();
     re2::StringPiece whole;
     int failedStarts = prefix.size() >= kMinimumUsefulPrefix ? 0 : kFailedStartsAllowed;
@@ -322,7 +325,7 @@ bool RegexObject::State::Extract(std::size_t match, const GroupProgram& program,
     // and a short text lets RE2 go straight to its group-tracking engine.
     const re2::StringPiece text =
         current->looksAround
-            ? re2::StringPiece(utf8Subject)
+            ? re2::StringPiece(utf8Subject.data(), utf8Subject.size())
             : re2::StringPiece(utf8Subject.data() + whole.begin, whole.end - whole.begin);
     const std::size_t begin = current->looksAround ? whole.begin : 0;
     const std::size_t end = current->looksAround ? whole.end : text.size();
@@ -515,15 +518,17 @@ RegexObject::~RegexObject() = default;
 bool RegexObject::Create(std::string_view pattern, std::string_view subject, bool caseSensitive,
                          bool multiline, bool global, bool expandQuotes) {
     state_->Reset();
-    state_->utf8Subject = GbkToUtf8(subject);
+    state_->ownedSubject = GbkToUtf8(subject);
+    state_->utf8Subject = state_->ownedSubject;
     return Run(pattern, caseSensitive, multiline, global, expandQuotes);
 }
 
 bool RegexObject::CreateOnUtf8(std::string_view pattern, std::string_view utf8Subject,
                                bool caseSensitive, bool multiline, bool global, bool expandQuotes) {
     state_->Reset();
-    // Into the buffer the last subject had: a page after page costs no new allocation.
-    state_->utf8Subject.assign(BeforeZero(utf8Subject));
+    // Read where it lies: a page is not copied once per pattern. A text that round-trips has
+    // no zero byte, so there is nothing to cut.
+    state_->utf8Subject = utf8Subject;
     return Run(pattern, caseSensitive, multiline, global, expandQuotes);
 }
 

@@ -22,7 +22,8 @@ public:
 
     // As Create over Utf8ToGbk(utf8Subject), for a UTF-8 subject that GbkToUtf8 turns back
     // into the same bytes (RoundTripsThroughGbk says so): every match, group and position is
-    // the same, and the subject is not converted on the way in.
+    // the same, and the subject is neither converted nor copied: the caller keeps it unchanged
+    // until the next Create or the object's end.
     bool CreateOnUtf8(std::string_view pattern, std::string_view utf8Subject,
                       bool caseSensitive = false, bool multiline = true, bool global = true,
                       bool expandQuotes = false);

@@ -90,7 +90,7 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock, cons
             outcome.web = fetch.response.outcome;
             outcome.unanswered = std::move(fetch.unanswered);
         }
-        return ReadSitePage(fetch.response.body);
+        return ReadSitePage(std::move(fetch.response.body));
     };
     // After the last row: how the run ended, unless it was stopped.
     const auto tell = [&] {

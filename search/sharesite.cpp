@@ -3,6 +3,7 @@
 #include "search/sharesite.h"
 
 #include <climits>
+#include <utility>
 
 #include "regex/regexobject.h"
 #include "search/siteinforce.h"
@@ -137,13 +138,26 @@ std::string SearchAddressStem(std::string_view keyword) {
         {{"base", SiteBase()}, {"keyword", EncodeKeyword(keyword)}, {"page", ""}});
 }
 
-SitePage ReadSitePage(const Bytes& body) {
+std::string_view SitePage::Text() const {
+    if (!utf8) return gbkText;
+    return std::string_view(reinterpret_cast<const char*>(body.data()), utf8Size);
+}
+
+SitePage ReadSitePage(Bytes body) {
+    SitePage page;
+    page.body = std::move(body);
     if (SiteInForce().pageEncoding == SiteEncoding::kUtf8) {
-        std::string text = TextBeforeZero(body);
-        if (RoundTripsThroughGbk(text)) return SitePage{std::move(text), true};
-        return SitePage{Utf8ToGbk(text), false};  // the text already cut, not cut again
+        const std::string_view text = BeforeZero(
+            std::string_view(reinterpret_cast<const char*>(page.body.data()), page.body.size()));
+        page.utf8 = true;
+        page.utf8Size = text.size();
+        if (RoundTripsThroughGbk(text)) return page;
+        page.utf8 = false;
+        page.gbkText = Utf8ToGbk(text);  // the text already cut, not cut again
+        return page;
     }
-    return SitePage{SitePageText(body), false};
+    page.gbkText = SitePageText(page.body);
+    return page;
 }
 
 int ExtractPageCount(RegexObject& regex, std::string_view pageText) {
@@ -151,7 +165,7 @@ int ExtractPageCount(RegexObject& regex, std::string_view pageText) {
 }
 
 int ExtractPageCount(RegexObject& regex, const SitePage& page) {
-    return PageCountOf(regex, PageView{page.text, page.utf8});
+    return PageCountOf(regex, PageView{page.Text(), page.utf8});
 }
 
 std::vector<SearchResult> ExtractResults(RegexObject& regex, std::string_view pageText) {
@@ -159,7 +173,7 @@ std::vector<SearchResult> ExtractResults(RegexObject& regex, std::string_view pa
 }
 
 std::vector<SearchResult> ExtractResults(RegexObject& regex, const SitePage& page) {
-    return ResultsOf(regex, PageView{page.text, page.utf8});
+    return ResultsOf(regex, PageView{page.Text(), page.utf8});
 }
 
 std::string GoPageAddress(std::string_view shareId) {

@@ -37,12 +37,15 @@ std::string SitePageText(const Bytes& body);
 // A page of the site in force as the page parsers read it: its SitePageText, or, when the page
 // arrives as UTF-8 that comes back byte for byte from GBK, the body itself, which the patterns
 // then read as they would read its GBK text, with every field the same, without converting
-// the page on the way.
+// or copying the page on the way.
 struct SitePage {
-    std::string text;
-    bool utf8 = false;  // text is the UTF-8 body rather than GBK text
+    Bytes body;            // the body as it arrived
+    std::string gbkText;   // its GBK text, unless utf8
+    bool utf8 = false;     // the text is the body up to its first zero byte
+    std::size_t utf8Size = 0;  // where that zero byte is (the body's size when it has none)
+    std::string_view Text() const;
 };
-SitePage ReadSitePage(const Bytes& body);
+SitePage ReadSitePage(Bytes body);
 
 // The keyword as the search address holds it: percent-encoded from the profile's keyword bytes.
 std::string EncodeKeyword(std::string_view keyword);

@@ -5,6 +5,7 @@
 
 #include "text/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,13 +43,14 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t from) {
     return at;
 }
 
-// The code point of the well-formed three-byte character at bytes[at] whose lead is E1 to EC
-// (most Chinese characters), or 0 when another kind of sequence stands there: those leads give
-// U+1000 to U+CFFF, never a surrogate and never 0.
+// The code point of the well-formed three-byte character at bytes[at] whose lead is E1 to EC,
+// EE or EF (Chinese characters, full-width forms and CJK punctuation), or 0 when another kind
+// of sequence stands there: those leads take any continuation bytes and give U+1000 to U+CFFF
+// and U+E000 to U+FFFF, never a surrogate and never 0.
 inline char32_t ThreeByteChar(const unsigned char* bytes, std::size_t at, std::size_t size) {
     const unsigned char lead = bytes[at];
-    if (lead < 0xE1 || lead > 0xEC || at + 2 >= size || (bytes[at + 1] & 0xC0) != 0x80 ||
-        (bytes[at + 2] & 0xC0) != 0x80) {
+    if (lead < 0xE1 || lead > 0xEF || lead == 0xED || at + 2 >= size ||
+        (bytes[at + 1] & 0xC0) != 0x80 || (bytes[at + 2] & 0xC0) != 0x80) {
         return 0;
     }
     return (static_cast<char32_t>(lead & 0x0F) << 12) |
@@ -259,22 +261,32 @@ const std::vector<std::uint8_t>& GbkRoundTrips() {
 }  // namespace
 
 bool RoundTripsThroughGbk(std::string_view utf8) {
+    static_assert(std::endian::native == std::endian::little, "bytes are read eight at a time");
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
     const std::uint8_t* roundTrips = GbkRoundTrips().data();
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
     std::size_t at = 0;
-    while (at < utf8.size()) {
-        // Pages are mostly ASCII markup: 32 bytes at a time first.
-        constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-        while (at + 32 <= utf8.size()) {
-            std::uint64_t words[4];
-            std::memcpy(words, utf8.data() + at, sizeof words);
-            if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
-            at += 32;
+    while (at < size) {
+        // Pages are mostly ASCII markup: eight bytes at a time, straight to the first byte of
+        // 0x80 or above or the first zero byte (the lowest mark in the word is always right).
+        while (at + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, sizeof word);
+            const std::uint64_t marks = (word | ((word - kLowBits) & ~word)) & kHighBits;
+            if (marks != 0) {
+                at += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+                break;
+            }
+            at += 8;
         }
-        at = AsciiRunEnd(utf8, at);
-        while (at < utf8.size() && bytes[at] >= 0x80) {
+        while (at < size && bytes[at] < 0x80 && bytes[at] != 0) ++at;
+        if (at == size) break;
+        if (bytes[at] == 0) return false;
+        while (at < size && bytes[at] >= 0x80) {
             // Three bytes, as most characters here are (Chinese): read directly.
-            if (const char32_t codePoint = ThreeByteChar(bytes, at, utf8.size())) {
+            if (const char32_t codePoint = ThreeByteChar(bytes, at, size)) {
                 if (!roundTrips[codePoint]) return false;
                 at += 3;
                 continue;
@@ -285,7 +297,7 @@ bool RoundTripsThroughGbk(std::string_view utf8) {
             at += ch.length;
         }
     }
-    return utf8.find('\0') == std::string_view::npos;
+    return true;
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
