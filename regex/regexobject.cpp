@@ -622,6 +622,15 @@ std::string RegexObject::SubMatchText(int i, int j, int* position) const {
     return state_->ReadText(i, j, position);
 }
 
+std::string_view RegexObject::SubMatchUtf8(int i, int j) const {
+    State& state = *state_;
+    if (state.current == nullptr || i < 1 ||
+        static_cast<std::size_t>(i) > state.wholeMatches.size() || j < 1 || j > state.groupCount) {
+        return {};
+    }
+    return state.Utf8Text(state.Group(static_cast<std::size_t>(i - 1), j));
+}
+
 int RegexObject::SubMatchCount() const {
     return state_->wholeMatches.empty() ? 0 : state_->groupCount;
 }

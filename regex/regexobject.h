@@ -38,6 +38,10 @@ public:
     // and for a group that took no part.
     std::string MatchText(int i, int* position = nullptr) const;
     std::string SubMatchText(int i, int j, int* position = nullptr) const;
+    // Group j (1 or more) of match i as the UTF-8 text the matching read, whose GBK form
+    // SubMatchText gives: "" when there is none. It lies in the subject and stays valid until
+    // the next Create.
+    std::string_view SubMatchUtf8(int i, int j) const;
     int SubMatchCount() const;
 
 private:

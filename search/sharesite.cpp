@@ -51,11 +51,15 @@ bool Create(RegexObject& regex, const ProfilePattern& pattern, std::string_view 
                         /*global=*/true, /*expandQuotes=*/false);
 }
 
-// A field as the profile wants it shown: tags removed first, then references decoded.
-std::string Field(const SiteProfile& profile, std::string text) {
-    if (profile.stripTags) text = StripTags(text);
-    if (profile.decodeEntities) text = DecodeEntities(text);
-    return text;
+// A field as the profile wants it shown, into field: tags removed first, then references
+// decoded.
+void ReadField(const SiteProfile& profile, const RegexObject& regex, int match, int group,
+               std::string& field) {
+    if (group <= 0) return;  // a field the profile does not take stays empty
+    // The text the matching read holds no zero byte: it was cut at the first.
+    Utf8ToGbkInto(regex.SubMatchUtf8(match, group), field);
+    if (profile.stripTags) field = StripTags(field);
+    if (profile.decodeEntities) field = DecodeEntities(field);
 }
 
 // A page's text, GBK or UTF-8 as SitePage says.
@@ -88,18 +92,13 @@ std::vector<SearchResult> ResultsOf(RegexObject& regex, PageView page) {
     if (!Create(regex, profile.row, page)) return hits;
     const int matches = regex.MatchCount();
     hits.reserve(static_cast<std::size_t>(matches > 0 ? matches : 0));
-    // Group 0 is the whole match; a field the profile does not take stays empty.
-    const auto group = [&](int i, int number) {
-        return number > 0 ? Field(profile, regex.SubMatchText(i, number)) : std::string();
-    };
     for (int i = 1; i <= matches; ++i) {
-        SearchResult hit;
-        hit.shareId = group(i, profile.idGroup);
-        hit.resourceName = group(i, profile.nameGroup);
-        hit.fileSize = group(i, profile.sizeGroup);  // "" when the page gives no size
-        hit.downloadCount = group(i, profile.downloadsGroup);
-        hit.address = group(i, profile.addressGroup);
-        hits.push_back(std::move(hit));
+        SearchResult& hit = hits.emplace_back();
+        ReadField(profile, regex, i, profile.idGroup, hit.shareId);
+        ReadField(profile, regex, i, profile.nameGroup, hit.resourceName);
+        ReadField(profile, regex, i, profile.sizeGroup, hit.fileSize);  // "" without a size
+        ReadField(profile, regex, i, profile.downloadsGroup, hit.downloadCount);
+        ReadField(profile, regex, i, profile.addressGroup, hit.address);
     }
     return hits;
 }

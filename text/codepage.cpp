@@ -301,33 +301,40 @@ bool RoundTripsThroughGbk(std::string_view utf8) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
-    utf8 = BeforeZero(utf8);
-    if (AsciiRunEnd(utf8, 0) == utf8.size()) return std::string(utf8);  // most fields
-    const Cp936Table& table = Cp936Table::Get();
     std::string gbk;
-    gbk.reserve(utf8.size());
-    ByteSink sink(gbk);
+    Utf8ToGbkInto(BeforeZero(utf8), gbk);
+    return gbk;
+}
+
+void Utf8ToGbkInto(std::string_view utf8, std::string& gbk) {
+    // No character takes more bytes in GBK than in UTF-8 (one GBK lacks becomes one "?"), so
+    // the text is written straight into room of its own size.
+    gbk.resize(utf8.size());
+    char* const start = gbk.data();
+    char* out = start;
+    const Cp936Table* table = nullptr;  // looked up at the first character beyond ASCII
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     std::size_t at = 0;
     while (at < utf8.size()) {
         const std::size_t asciiEnd = AsciiRunEnd(utf8, at);
-        if (asciiEnd > at) sink.Append(utf8.data() + at, asciiEnd - at);
+        std::memcpy(out, utf8.data() + at, asciiEnd - at);
+        out += asciiEnd - at;
         at = asciiEnd;
+        if (at < utf8.size() && table == nullptr) table = &Cp936Table::Get();
         while (at < utf8.size() && bytes[at] >= 0x80) {
             // Most characters here are three-byte ones (Chinese): read those directly.
             if (const char32_t codePoint = ThreeByteChar(bytes, at, utf8.size())) {
-                sink.Commit(WriteGbk(table, codePoint, sink.Room()));
+                out += WriteGbk(*table, codePoint, out);
                 at += 3;
                 continue;
             }
             // An ill-formed sequence decodes to U+FFFD, which GBK lacks: one "?" for it.
             const DecodedChar ch = DecodeUtf8(utf8.substr(at));
-            sink.Commit(WriteGbk(table, ch.codePoint, sink.Room()));
+            out += WriteGbk(*table, ch.codePoint, out);
             at += ch.length;
         }
     }
-    sink.Flush();
-    return gbk;
+    gbk.resize(static_cast<std::size_t>(out - start));
 }
 
 std::u16string ToUtf16(std::string_view text, int codePage) {

@@ -19,6 +19,9 @@ std::string FromUtf16(std::u16string_view units, int codePage);
 
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+// The same into gbk, replacing what it held and keeping its room, for a text that holds no
+// zero byte (one already cut at its first), so it is not looked for again.
+void Utf8ToGbkInto(std::string_view utf8WithoutZero, std::string& gbk);
 // True when GbkToUtf8(Utf8ToGbk(utf8)) gives utf8 back byte for byte: well-formed UTF-8 without
 // a zero byte, every character one that GBK holds and decodes to again.
 bool RoundTripsThroughGbk(std::string_view utf8);
