@@ -3,6 +3,7 @@
 #include "regex/quickmatcher.h"
 
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -139,10 +140,29 @@ struct QuickMatcher::Node {
 using Node = QuickMatcher::Node;
 using Sequence = std::vector<Node>;
 
+// The pattern laid out flat for the search: literals and runs point into the tree, groups
+// become an opening and a closing mark, and a group with several alternatives a split that
+// tries them in order, each ending with a jump past the others.
+struct Step {
+    enum class Op : std::uint8_t { kLiteral, kRun, kOpen, kClose, kSplit, kJump, kEnd } op;
+    const Node* node = nullptr;  // kLiteral, kRun
+    int capture = -1;            // kOpen, kClose
+    std::uint32_t target = 0;    // kJump: where to go; kSplit: its entry in splits
+    // kRun, greedy: giving characters back can never help, since none of them can start what
+    // follows (a literal, or the end).
+    bool keepsAll = false;
+    // kRun, lazy: what follows starts with jumpByte, so the run ends only where it stands.
+    bool jumps = false;
+    char jumpByte = 0;
+    bool stopsAtLineFeed = false;  // kRun that jumps: "." rather than every character
+};
+
 struct QuickMatcher::Program {
     Sequence top;  // the whole pattern, as a sequence with one group of alternatives or none
     int groups = 0;
     std::string prefix;
+    std::vector<Step> steps;
+    std::vector<std::vector<std::uint32_t>> splits;  // each split's alternatives, in order
 };
 
 namespace {
@@ -472,202 +492,374 @@ bool SameWithoutCase(const char* text, const std::string& literal, const std::st
     return true;
 }
 
-// A place to go on from when a sequence ends: the rest of the enclosing sequence, closing a
-// capture on the way.
-struct Continuation {
-    const Sequence* sequence;
-    std::size_t index;
-    int capture;
-    std::size_t captureBegin;
-    const Continuation* next;
-};
+// Where the literal ends when it stands at text[at] (limit: where the text may end), else
+// kNone. Folded, "k" and "s" also stand for the Kelvin sign and the long s, which are longer
+// in UTF-8.
+std::size_t LiteralEnd(const Node& node, std::string_view text, std::size_t at, std::size_t limit) {
+    const std::string& literal = node.literal;
+    if (!node.fold) {
+        if (literal.size() > limit - at) return kNone;
+        return std::memcmp(text.data() + at, literal.data(), literal.size()) == 0
+                   ? at + literal.size()
+                   : kNone;
+    }
+    if (literal.size() <= limit - at &&
+        SameWithoutCase(text.data() + at, literal, node.caseBits)) {
+        return at + literal.size();
+    }
+    if (!node.widerForms) return kNone;
+    for (const char wanted : literal) {
+        if (at < limit && AsciiLower(text[at]) == wanted) {
+            ++at;
+        } else if (wanted == 'k' && text.substr(at, 3) == "\xE2\x84\xAA" && limit - at >= 3) {
+            at += 3;
+        } else if (wanted == 's' && text.substr(at, 2) == "\xC5\xBF" && limit - at >= 2) {
+            at += 2;
+        } else {
+            return kNone;
+        }
+    }
+    return at;
+}
 
-class Search {
+class Layout {
 public:
-    Search(std::string_view text, std::size_t limit, bool anchorEnd, std::vector<QuickSpan>& spans,
-           std::int64_t& steps)
-        : text_(text), limit_(limit), anchorEnd_(anchorEnd), spans_(spans), steps_(steps) {}
+    explicit Layout(QuickMatcher::Program& program) : program_(program) {}
 
-    bool unsure = false;
-
-    bool Match(const Sequence& sequence, std::size_t index, std::size_t at,
-               const Continuation* next) {
-        if (unsure || --steps_ < 0) {
-            unsure = true;
-            return false;
-        }
-        if (index == sequence.size()) return Continue(at, next);
-        const Node& node = sequence[index];
-        switch (node.kind) {
-            case Node::Kind::kLiteral: {
-                const std::size_t end = LiteralEnd(node, at);
-                if (end == kNone) return false;
-                return Match(sequence, index + 1, end, next);
-            }
-            case Node::Kind::kRun:
-                return node.greedy ? Greedy(sequence, index, at, next)
-                                   : Lazy(sequence, index, at, next);
-            case Node::Kind::kGroup:
-                for (const Sequence& alternative : node.alternatives) {
-                    const Continuation after{&sequence, index + 1, node.capture, at, next};
-                    if (Match(alternative, 0, at, &after)) return true;
-                    if (unsure) return false;
-                }
-                return false;
-        }
-        return false;
+    void Lay() {
+        LaySequence(program_.top);
+        program_.steps.push_back(Step{Step::Op::kEnd});
+        for (std::size_t pc = 0; pc < program_.steps.size(); ++pc) Mark(pc);
     }
 
 private:
-    bool Continue(std::size_t at, const Continuation* next) {
-        if (next == nullptr) {
-            if (anchorEnd_ && at != limit_) return false;
-            spans_[0].end = at;
-            return true;
+    using Op = Step::Op;
+
+    void LaySequence(const Sequence& sequence) {
+        for (const Node& node : sequence) {
+            if (node.kind == Node::Kind::kLiteral) {
+                program_.steps.push_back(Step{Op::kLiteral, &node});
+            } else if (node.kind == Node::Kind::kRun) {
+                program_.steps.push_back(Step{Op::kRun, &node});
+            } else {
+                Group(node);
+            }
         }
-        if (next->capture < 0) return Match(*next->sequence, next->index, at, next->next);
-        QuickSpan& span = spans_[static_cast<std::size_t>(next->capture)];
-        const QuickSpan saved = span;
-        span = QuickSpan{next->captureBegin, at};
-        if (Match(*next->sequence, next->index, at, next->next)) return true;
-        span = saved;
+    }
+
+    void Group(const Node& node) {
+        if (node.capture >= 0) program_.steps.push_back(Step{Op::kOpen, nullptr, node.capture});
+        if (node.alternatives.size() == 1) {
+            LaySequence(node.alternatives.front());
+        } else {
+            Step split{Op::kSplit};
+            split.target = static_cast<std::uint32_t>(program_.splits.size());
+            program_.splits.emplace_back();
+            const std::uint32_t splitIndex = split.target;
+            program_.steps.push_back(split);
+            std::vector<std::size_t> jumps;
+            for (const Sequence& alternative : node.alternatives) {
+                program_.splits[splitIndex].push_back(Here());
+                LaySequence(alternative);
+                jumps.push_back(program_.steps.size());
+                program_.steps.push_back(Step{Op::kJump});
+            }
+            for (const std::size_t jump : jumps) program_.steps[jump].target = Here();
+        }
+        if (node.capture >= 0) program_.steps.push_back(Step{Op::kClose, nullptr, node.capture});
+    }
+
+    std::uint32_t Here() const { return static_cast<std::uint32_t>(program_.steps.size()); }
+
+    // The step that reads text next after pc, looking through group marks and jumps.
+    const Step& Next(std::size_t pc) const {
+        const std::vector<Step>& steps = program_.steps;
+        std::size_t at = pc + 1;
+        while (steps[at].op == Op::kOpen || steps[at].op == Op::kClose ||
+               steps[at].op == Op::kJump) {
+            at = steps[at].op == Op::kJump ? steps[at].target : at + 1;
+        }
+        return steps[at];
+    }
+
+    void Mark(std::size_t pc) {
+        Step& step = program_.steps[pc];
+        if (step.op != Op::kRun) return;
+        const Node& run = *step.node;
+        const Step& next = Next(pc);
+        if (run.greedy) {
+            step.keepsAll = next.op == Op::kEnd ||
+                            (next.op == Op::kLiteral && !CanStart(run.set, *next.node));
+            return;
+        }
+        if (next.op != Op::kLiteral || run.most != kUnbounded) return;
+        const char first = next.node->literal[0];
+        if (static_cast<unsigned char>(first) >= 0x80 || (next.node->fold && IsAsciiLetter(first))) {
+            return;
+        }
+        if (!run.set.All() && !run.set.AllButLineFeed()) return;
+        step.jumps = true;
+        step.jumpByte = first;
+        step.stopsAtLineFeed = !run.set.All();
+    }
+
+    // Whether a character of set can be where literal's first character (in any of the forms
+    // it matches) stands.
+    static bool CanStart(const CharSet& set, const Node& literal) {
+        const unsigned char first = static_cast<unsigned char>(literal.literal[0]);
+        if (first >= 0x80) return set.Has(Decode(literal.literal, 0).first);
+        if (set.Has(first)) return true;
+        if (!literal.fold || !IsAsciiLetter(static_cast<char>(first))) return false;
+        if (set.Has(static_cast<char32_t>(first - 32))) return true;
+        return (first == 'k' && set.Has(kKelvin)) || (first == 's' && set.Has(kLongS));
+    }
+
+    QuickMatcher::Program& program_;
+};
+
+// The search over the flat steps: leftmost-first, with a stack of the choices still open and a
+// trail of the group marks to undo when it goes back to one.
+class Search {
+public:
+    using Op = Step::Op;
+    using Choice = QuickWork::Choice;
+
+    Search(const QuickMatcher::Program& program, std::string_view text, std::size_t limit,
+           bool anchorEnd, std::vector<QuickSpan>& spans, std::int64_t& steps, QuickWork& work)
+        : program_(program),
+          text_(text),
+          limit_(limit),
+          anchorEnd_(anchorEnd),
+          spans_(spans),
+          steps_(steps),
+          work_(work) {}
+
+    bool unsure = false;
+
+    bool Run(std::size_t at) {
+        work_.choices.clear();
+        work_.trail.clear();
+        work_.opens.assign(spans_.size(), kNone);
+        std::uint32_t pc = 0;
+        while (true) {
+            if (--steps_ < 0) {
+                unsure = true;
+                return false;
+            }
+            const Step& step = program_.steps[pc];
+            bool ok = true;
+            switch (step.op) {
+                case Op::kLiteral: {
+                    const std::size_t end = LiteralEnd(*step.node, text_, at, limit_);
+                    ok = end != kNone;
+                    at = end;
+                    ++pc;
+                    break;
+                }
+                case Op::kRun:
+                    ok = step.node->greedy ? Greedy(step, pc, at) : Lazy(step, pc, at);
+                    ++pc;
+                    break;
+                case Op::kOpen:
+                    Record(spans_.size() + static_cast<std::size_t>(step.capture),
+                           QuickSpan{at, kNone});
+                    ++pc;
+                    break;
+                case Op::kClose: {
+                    const std::size_t capture = static_cast<std::size_t>(step.capture);
+                    Record(capture, QuickSpan{work_.opens[capture], at});
+                    ++pc;
+                    break;
+                }
+                case Op::kSplit: {
+                    const std::vector<std::uint32_t>& alternatives = program_.splits[step.target];
+                    if (alternatives.size() > 1) Push(Choice::Kind::kAlternative, pc, at, 0, 1);
+                    pc = alternatives.front();
+                    break;
+                }
+                case Op::kJump:
+                    pc = step.target;
+                    break;
+                case Op::kEnd:
+                    if (!anchorEnd_ || at == limit_) {
+                        spans_[0].end = at;
+                        return true;
+                    }
+                    ok = false;
+                    break;
+            }
+            if (!ok && !Back(pc, at)) return false;
+        }
+    }
+
+private:
+    // Sets a group's span, or where it opened (slots from spans_.size() on), keeping the old
+    // value on the trail.
+    void Record(std::size_t slot, QuickSpan value) {
+        if (slot >= spans_.size()) {
+            std::size_t& open = work_.opens[slot - spans_.size()];
+            work_.trail.push_back(QuickWork::Undo{static_cast<std::uint32_t>(slot), {open, kNone}});
+            open = value.begin;
+        } else {
+            work_.trail.push_back(QuickWork::Undo{static_cast<std::uint32_t>(slot), spans_[slot]});
+            spans_[slot] = value;
+        }
+    }
+
+    void Push(Choice::Kind kind, std::uint32_t pc, std::size_t at, std::size_t start, int count) {
+        work_.choices.push_back(
+            Choice{at, start, pc, static_cast<std::uint32_t>(work_.trail.size()), count, kind});
+    }
+
+    // Goes back to the latest open choice and takes its next way; false when none is left.
+    bool Back(std::uint32_t& pc, std::size_t& at) {
+        while (!work_.choices.empty()) {
+            if (--steps_ < 0) {
+                unsure = true;
+                return false;
+            }
+            Choice& choice = work_.choices.back();
+            Undo(choice.trail);
+            const Step& step = program_.steps[choice.pc];
+            switch (choice.kind) {
+                case Choice::Kind::kAlternative: {
+                    const std::vector<std::uint32_t>& alternatives = program_.splits[step.target];
+                    pc = alternatives[static_cast<std::size_t>(choice.count)];
+                    at = choice.at;
+                    if (static_cast<std::size_t>(++choice.count) == alternatives.size()) {
+                        work_.choices.pop_back();
+                    }
+                    return true;
+                }
+                case Choice::Kind::kGiveBack: {
+                    // One character fewer for the greedy run.
+                    std::size_t end = choice.at - 1;
+                    while (end > choice.start &&
+                           (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) {
+                        --end;
+                    }
+                    choice.at = end;
+                    at = end;
+                    pc = choice.pc + 1;
+                    if (--choice.count <= step.node->least) work_.choices.pop_back();
+                    return true;
+                }
+                case Choice::Kind::kTakeMore: {
+                    // One character more for the lazy run.
+                    const Node& run = *step.node;
+                    const std::size_t length =
+                        run.most != kUnbounded && choice.count >= run.most
+                            ? 0
+                            : InSet(run.set, choice.at);
+                    if (length == 0) {
+                        work_.choices.pop_back();
+                        continue;
+                    }
+                    choice.at += length;
+                    ++choice.count;
+                    at = choice.at;
+                    pc = choice.pc + 1;
+                    return true;
+                }
+                case Choice::Kind::kNextStop: {
+                    // The next place the lazy run's following byte stands.
+                    const std::size_t to = Stop(step, choice.at + 1, choice.at);
+                    if (to == kNone) {
+                        work_.choices.pop_back();
+                        continue;
+                    }
+                    choice.at = to;
+                    at = to;
+                    pc = choice.pc + 1;
+                    return true;
+                }
+            }
+        }
         return false;
     }
 
-    // Where the literal ends when it stands at text_[at], else kNone. Folded, "k" and "s"
-    // also stand for the Kelvin sign and the long s, which are longer in UTF-8.
-    std::size_t LiteralEnd(const Node& node, std::size_t at) const {
-        const std::string& literal = node.literal;
-        if (!node.fold) {
-            if (literal.size() > limit_ - at) return kNone;
-            return text_.compare(at, literal.size(), literal) == 0 ? at + literal.size() : kNone;
-        }
-        if (literal.size() <= limit_ - at &&
-            SameWithoutCase(text_.data() + at, literal, node.caseBits)) {
-            return at + literal.size();
-        }
-        if (!node.widerForms) return kNone;
-        for (const char wanted : literal) {
-            if (at < limit_ && AsciiLower(text_[at]) == wanted) {
-                ++at;
-            } else if (wanted == 'k' && text_.substr(at, 3) == "\xE2\x84\xAA" && limit_ - at >= 3) {
-                at += 3;
-            } else if (wanted == 's' && text_.substr(at, 2) == "\xC5\xBF" && limit_ - at >= 2) {
-                at += 2;
+    void Undo(std::uint32_t height) {
+        while (work_.trail.size() > height) {
+            const QuickWork::Undo& undo = work_.trail.back();
+            if (undo.slot >= spans_.size()) {
+                work_.opens[undo.slot - spans_.size()] = undo.old.begin;
             } else {
-                return kNone;
+                spans_[undo.slot] = undo.old;
             }
+            work_.trail.pop_back();
         }
-        return at;
     }
 
     // The character at text_[at] when it is in set: its length, else 0.
     std::size_t InSet(const CharSet& set, std::size_t at) const {
         if (at >= limit_) return 0;
+        const auto lead = static_cast<unsigned char>(text_[at]);
+        if (lead < 0x80) return set.ascii[lead] ? 1 : 0;
         const auto [c, length] = Decode(text_, at);
         if (length > limit_ - at) return 0;
         return set.Has(c) ? length : 0;
     }
 
-    bool Greedy(const Sequence& sequence, std::size_t index, std::size_t at,
-                const Continuation* next) {
-        const Node& node = sequence[index];
+    bool Greedy(const Step& step, std::uint32_t pc, std::size_t& at) {
+        const Node& run = *step.node;
         const std::size_t start = at;
         int count = 0;
-        while (node.most == kUnbounded || count < node.most) {
-            const std::size_t length = InSet(node.set, at);
+        while (run.most == kUnbounded || count < run.most) {
+            const std::size_t length = InSet(run.set, at);
             if (length == 0) break;
             at += length;
             ++count;
-            if (--steps_ < 0) {
-                unsure = true;
-                return false;
-            }
+            if (--steps_ < 0) return false;  // Back finds the steps spent
         }
-        while (count >= node.least) {
-            if (Match(sequence, index + 1, at, next)) return true;
-            if (unsure || at == start) return false;
-            --at;
-            while (at > start && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) --at;
-            --count;
-        }
-        return false;
+        if (count < run.least) return false;
+        if (!step.keepsAll && count > run.least) Push(Choice::Kind::kGiveBack, pc, at, start, count);
+        return true;
     }
 
-    bool Lazy(const Sequence& sequence, std::size_t index, std::size_t at,
-              const Continuation* next) {
-        const Node& node = sequence[index];
-        // Followed by a literal that starts with a byte no folding touches, the run can only
-        // stop where that byte stands: jump there instead of trying each character.
-        const Node* following = Following(sequence, index + 1, next);
-        const bool jumps = following != nullptr && node.most == kUnbounded &&
-                           static_cast<unsigned char>(following->literal[0]) < 0x80 &&
-                           !(following->fold && IsAsciiLetter(following->literal[0])) &&
-                           (node.set.All() || node.set.AllButLineFeed());
+    bool Lazy(const Step& step, std::uint32_t pc, std::size_t& at) {
+        const Node& run = *step.node;
         int count = 0;
-        while (true) {
-            if (count >= node.least) {
-                if (jumps) return Jumping(sequence, index, at, next, following->literal[0]);
-                if (Match(sequence, index + 1, at, next)) return true;
-                if (unsure) return false;
-            }
-            if (node.most != kUnbounded && count >= node.most) return false;
-            const std::size_t length = InSet(node.set, at);
+        for (; count < run.least; ++count) {
+            const std::size_t length = InSet(run.set, at);
             if (length == 0) return false;
             at += length;
-            ++count;
         }
+        if (!step.jumps) {
+            Push(Choice::Kind::kTakeMore, pc, at, 0, count);
+            return true;
+        }
+        const std::size_t to = Stop(step, at, kNone);
+        if (to == kNone) return false;
+        Push(Choice::Kind::kNextStop, pc, to, 0, count);
+        at = to;
+        return true;
     }
 
-    // The node matched next after sequence[index - 1], looking through the ends of groups.
-    static const Node* Following(const Sequence& sequence, std::size_t index,
-                                 const Continuation* next) {
-        const Sequence* at = &sequence;
-        while (index == at->size()) {
-            if (next == nullptr) return nullptr;
-            at = next->sequence;
-            index = next->index;
-            next = next->next;
-        }
-        const Node& node = (*at)[index];
-        return node.kind == Node::Kind::kLiteral ? &node : nullptr;
-    }
-
-    bool Jumping(const Sequence& sequence, std::size_t index, std::size_t at,
-                 const Continuation* next, char first) {
-        const bool stopsAtLineFeed = !sequence[index].set.All();
+    // Where a lazy run that jumps may stop next, from from on: the next place its following
+    // byte stands, if the run can reach it (a run of "." cannot pass a line feed). last is the
+    // place it stopped before (kNone for none): a line feed there ends the run.
+    std::size_t Stop(const Step& step, std::size_t from, std::size_t last) {
         const char* base = text_.data();
-        std::size_t lineEnd = kNone;
-        while (at < limit_) {
-            const void* found = std::memchr(base + at, first, limit_ - at);
-            const std::size_t to =
-                found == nullptr ? limit_
-                                 : static_cast<std::size_t>(static_cast<const char*>(found) - base);
-            steps_ -= static_cast<std::int64_t>((to - at) / 16);
-            if (stopsAtLineFeed) {
-                if (lineEnd == kNone || lineEnd < at) {
-                    const void* feed = std::memchr(base + at, '\n', limit_ - at);
-                    lineEnd = feed == nullptr
-                                  ? limit_
-                                  : static_cast<std::size_t>(static_cast<const char*>(feed) - base);
-                }
-                if (lineEnd < to) return false;
-            }
-            if (found == nullptr) return false;
-            if (Match(sequence, index + 1, to, next)) return true;
-            if (unsure) return false;
-            // A run that stops at a line feed cannot take the one it stopped at.
-            if (stopsAtLineFeed && to == lineEnd) return false;
-            at = to + 1;
+        if (step.stopsAtLineFeed && last != kNone && text_[last] == '\n') return kNone;
+        if (from >= limit_) return kNone;
+        const void* found = std::memchr(base + from, step.jumpByte, limit_ - from);
+        const std::size_t to =
+            found == nullptr ? limit_
+                             : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+        steps_ -= static_cast<std::int64_t>((to - from) / 16);
+        if (step.stopsAtLineFeed && std::memchr(base + from, '\n', to - from) != nullptr) {
+            return kNone;
         }
-        return false;
+        return found == nullptr ? kNone : to;
     }
 
+    const QuickMatcher::Program& program_;
     std::string_view text_;
     std::size_t limit_;
     bool anchorEnd_;
     std::vector<QuickSpan>& spans_;
     std::int64_t& steps_;
+    QuickWork& work_;
 };
 
 }  // namespace
@@ -681,6 +873,7 @@ std::unique_ptr<QuickMatcher> QuickMatcher::Make(std::string_view utf8Pattern, b
     Parser parser(utf8Pattern, caseSensitive);
     if (!parser.Parse(program->top, program->groups)) return nullptr;
     MarkCaseBits(program->top);
+    Layout(*program).Lay();
     if (!program->top.empty() && program->top.front().kind == Node::Kind::kLiteral) {
         // Folded, up to the first "k" or "s", which may stand for wider characters.
         const std::string& literal = program->top.front().literal;
@@ -697,12 +890,20 @@ QuickMatcher::Outcome QuickMatcher::MatchAt(std::string_view text, std::size_t a
                                             std::size_t limit, bool anchorEnd,
                                             std::vector<QuickSpan>& spans,
                                             std::int64_t& steps) const {
+    QuickWork work;
+    return MatchAt(text, at, limit, anchorEnd, spans, steps, work);
+}
+
+QuickMatcher::Outcome QuickMatcher::MatchAt(std::string_view text, std::size_t at,
+                                            std::size_t limit, bool anchorEnd,
+                                            std::vector<QuickSpan>& spans, std::int64_t& steps,
+                                            QuickWork& work) const {
     spans.assign(static_cast<std::size_t>(program_->groups) + 1, QuickSpan{});
     if (at > limit || limit > text.size()) return Outcome::kNoMatch;
     spans[0].begin = at;
-    Search search(text, limit, anchorEnd, spans, steps);
-    const bool found = search.Match(program_->top, 0, at, nullptr);
-    if (search.unsure) return Outcome::kUnsure;
+    Search search(*program_, text, limit, anchorEnd, spans, steps, work);
+    const bool found = search.Run(at);
+    if (search.unsure || steps < 0) return Outcome::kUnsure;
     if (!found) spans[0] = QuickSpan{};
     return found ? Outcome::kMatch : Outcome::kNoMatch;
 }

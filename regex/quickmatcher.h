@@ -19,6 +19,27 @@ struct QuickSpan {
     std::size_t end = static_cast<std::size_t>(-1);
 };
 
+// Room MatchAt works in, kept by a caller between calls so that a page's matches cost no
+// allocation.
+struct QuickWork {
+    struct Choice {
+        enum class Kind : std::uint8_t { kAlternative, kGiveBack, kTakeMore, kNextStop };
+        std::size_t at;      // where the choice was taken
+        std::size_t start;   // kGiveBack: where the run began
+        std::uint32_t pc;    // the step that left it open
+        std::uint32_t trail; // the trail's height then
+        int count;           // characters the run has taken; kAlternative: the next one
+        Kind kind;
+    };
+    struct Undo {
+        std::uint32_t slot;
+        QuickSpan old;
+    };
+    std::vector<Choice> choices;
+    std::vector<Undo> trail;
+    std::vector<std::size_t> opens;  // where each group opened on the way taken
+};
+
 class QuickMatcher {
 public:
     enum class Outcome { kMatch, kNoMatch, kUnsure };
@@ -44,6 +65,8 @@ public:
     // GroupCount. steps is spent as the work goes; kUnsure when it ran out.
     Outcome MatchAt(std::string_view text, std::size_t at, std::size_t limit, bool anchorEnd,
                     std::vector<QuickSpan>& spans, std::int64_t& steps) const;
+    Outcome MatchAt(std::string_view text, std::size_t at, std::size_t limit, bool anchorEnd,
+                    std::vector<QuickSpan>& spans, std::int64_t& steps, QuickWork& work) const;
 
     struct Node;
     struct Program;

@@ -128,6 +128,7 @@ struct RegexObject::State {
     // groupCount spans per match (groups 1..groupCount), made and filled when first read.
     std::vector<Span> groupSpans;
     std::vector<int> groupsFrom;  // per match: the program that filled its spans, -1 none
+    QuickWork quickWork;          // the quick matcher's room, kept from match to match
     // Positions are found in the GBK form of the subject, made when first needed. Reads
     // usually go forward, so the walk to a match's start resumes where the last one stopped:
     // a character's start in utf8Subject, the UTF-16 units before it, and a GBK character
@@ -254,7 +255,8 @@ std::size_t RegexObject::State::QuickFindAll(bool global, bool& done) {
             kSearchStepsPerByte * static_cast<std::int64_t>(start) + kSearchHeadStart - spent;
         std::int64_t steps = allowed;
         const QuickMatcher::Outcome outcome =
-            steps > 0 ? quick.MatchAt(text, start, text.size(), /*anchorEnd=*/false, spans, steps)
+            steps > 0 ? quick.MatchAt(text, start, text.size(), /*anchorEnd=*/false, spans, steps,
+                                      quickWork)
                       : QuickMatcher::Outcome::kUnsure;
         if (outcome == QuickMatcher::Outcome::kUnsure) return start;
         spent += allowed - steps;
@@ -419,7 +421,7 @@ const Span& RegexObject::State::Group(std::size_t match, int group) {
             kQuickStepsFloor;
         std::vector<QuickSpan> spans;
         if (current->quick->MatchAt(utf8Subject, whole.begin, whole.end, /*anchorEnd=*/true, spans,
-                                    steps) == QuickMatcher::Outcome::kMatch) {
+                                    steps, quickWork) == QuickMatcher::Outcome::kMatch) {
             for (int g = 1; g <= groupCount; ++g) {
                 const QuickSpan& span = spans[static_cast<std::size_t>(g)];
                 groupSpans[base + static_cast<std::size_t>(g - 1)] = Span{span.begin, span.end};
