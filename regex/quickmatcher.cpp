@@ -2,8 +2,11 @@
 // search over it that tries the choices in RE2's order of priority.
 #include "regex/quickmatcher.h"
 
+#include <array>
 #include <bitset>
+#include <climits>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -130,6 +133,9 @@ struct QuickMatcher::Node {
     std::string caseBits;     // when fold: 0x20 where literal holds a letter, else 0
     bool widerForms = false;  // when fold: literal holds "k" or "s" (see LiteralEnd)
     CharSet set;              // kRun
+    // kRun: set holds ASCII characters only, and byteIn says which (false from 0x80 on).
+    bool asciiOnly = false;
+    std::array<bool, 256> byteIn{};
     int least = 1;
     int most = 1;  // kUnbounded for no limit
     bool greedy = true;
@@ -140,14 +146,24 @@ struct QuickMatcher::Node {
 using Node = QuickMatcher::Node;
 using Sequence = std::vector<Node>;
 
-// The pattern laid out flat for the search: literals and runs point into the tree, groups
-// become an opening and a closing mark, and a group with several alternatives a split that
-// tries them in order, each ending with a jump past the others.
+// Where a capturing group opens or closes. Inside one of several alternatives, the search may
+// pass it on a way it then leaves, so it is undone on the way back; elsewhere every way passes
+// it again after going back to a choice before it, and none passes it after a choice after it.
+struct GroupMark {
+    int capture;
+    bool opens;
+    bool undone;
+};
+
+// The pattern laid out flat for the search: literals and runs point into the tree, a group
+// with several alternatives becomes a split that tries them in order, each ending with a jump
+// past the others, and where groups open and close is marked on the step that comes next.
 struct Step {
-    enum class Op : std::uint8_t { kLiteral, kRun, kOpen, kClose, kSplit, kJump, kEnd } op;
-    const Node* node = nullptr;  // kLiteral, kRun
-    int capture = -1;            // kOpen, kClose
-    std::uint32_t target = 0;    // kJump: where to go; kSplit: its entry in splits
+    enum class Op : std::uint8_t { kLiteral, kRun, kSplit, kJump, kEnd } op;
+    const Node* node = nullptr;   // kLiteral, kRun
+    std::uint32_t target = 0;     // kJump: where to go; kSplit: its entry in splits
+    std::uint32_t marksBegin = 0;  // the group marks to set before the step: in marks,
+    std::uint32_t marksEnd = 0;    // from marksBegin up to marksEnd
     // kRun, greedy: giving characters back can never help, since none of them can start what
     // follows (a literal, or the end).
     bool keepsAll = false;
@@ -163,6 +179,7 @@ struct QuickMatcher::Program {
     std::string prefix;
     std::vector<Step> steps;
     std::vector<std::vector<std::uint32_t>> splits;  // each split's alternatives, in order
+    std::vector<GroupMark> marks;
 };
 
 namespace {
@@ -238,6 +255,8 @@ private:
         Node node;
         node.kind = Node::Kind::kRun;
         node.set = set;
+        node.asciiOnly = !set.others && !set.longS && !set.kelvin;
+        for (std::size_t c = 0; c < 128; ++c) node.byteIn[c] = node.asciiOnly && set.ascii[c];
         node.least = least;
         node.most = most;
         node.greedy = greedy;
@@ -476,20 +495,25 @@ void MarkCaseBits(Sequence& sequence) {
 
 bool SameWithoutCase(const char* text, const std::string& literal, const std::string& caseBits) {
     const std::size_t size = literal.size();
-    std::size_t k = 0;
-    for (; k + 8 <= size; k += 8) {
+    const auto wordAt = [](const char* bytes, std::size_t at) {
         std::uint64_t word = 0;
-        std::uint64_t bits = 0;
-        std::uint64_t wanted = 0;
-        std::memcpy(&word, text + k, 8);
-        std::memcpy(&bits, caseBits.data() + k, 8);
-        std::memcpy(&wanted, literal.data() + k, 8);
-        if ((word | bits) != wanted) return false;
+        std::memcpy(&word, bytes + at, sizeof word);
+        return word;
+    };
+    if (size < 8) {
+        for (std::size_t k = 0; k < size; ++k) {
+            if ((text[k] | caseBits[k]) != literal[k]) return false;
+        }
+        return true;
     }
-    for (; k < size; ++k) {
-        if ((text[k] | caseBits[k]) != literal[k]) return false;
+    // Whole words, the last one overlapping the one before it.
+    for (std::size_t k = 0;; k += 8) {
+        if (k + 8 > size) k = size - 8;
+        if ((wordAt(text, k) | wordAt(caseBits.data(), k)) != wordAt(literal.data(), k)) {
+            return false;
+        }
+        if (k + 8 == size) return true;
     }
-    return true;
 }
 
 // Where the literal ends when it stands at text[at] (limit: where the text may end), else
@@ -528,7 +552,7 @@ public:
 
     void Lay() {
         LaySequence(program_.top);
-        program_.steps.push_back(Step{Step::Op::kEnd});
+        Add(Step{Step::Op::kEnd});
         for (std::size_t pc = 0; pc < program_.steps.size(); ++pc) Mark(pc);
     }
 
@@ -538,9 +562,9 @@ private:
     void LaySequence(const Sequence& sequence) {
         for (const Node& node : sequence) {
             if (node.kind == Node::Kind::kLiteral) {
-                program_.steps.push_back(Step{Op::kLiteral, &node});
+                Add(Step{Op::kLiteral, &node});
             } else if (node.kind == Node::Kind::kRun) {
-                program_.steps.push_back(Step{Op::kRun, &node});
+                Add(Step{Op::kRun, &node});
             } else {
                 Group(node);
             }
@@ -548,7 +572,7 @@ private:
     }
 
     void Group(const Node& node) {
-        if (node.capture >= 0) program_.steps.push_back(Step{Op::kOpen, nullptr, node.capture});
+        if (node.capture >= 0) pending_.push_back(GroupMark{node.capture, true, alternatives_ > 0});
         if (node.alternatives.size() == 1) {
             LaySequence(node.alternatives.front());
         } else {
@@ -556,29 +580,37 @@ private:
             split.target = static_cast<std::uint32_t>(program_.splits.size());
             program_.splits.emplace_back();
             const std::uint32_t splitIndex = split.target;
-            program_.steps.push_back(split);
+            Add(split);
             std::vector<std::size_t> jumps;
+            ++alternatives_;
             for (const Sequence& alternative : node.alternatives) {
                 program_.splits[splitIndex].push_back(Here());
                 LaySequence(alternative);
                 jumps.push_back(program_.steps.size());
-                program_.steps.push_back(Step{Op::kJump});
+                Add(Step{Op::kJump});
             }
+            --alternatives_;
             for (const std::size_t jump : jumps) program_.steps[jump].target = Here();
         }
-        if (node.capture >= 0) program_.steps.push_back(Step{Op::kClose, nullptr, node.capture});
+        if (node.capture >= 0) pending_.push_back(GroupMark{node.capture, false, alternatives_ > 0});
+    }
+
+    // Adds step, with the group marks that came since the last one.
+    void Add(Step step) {
+        step.marksBegin = static_cast<std::uint32_t>(program_.marks.size());
+        program_.marks.insert(program_.marks.end(), pending_.begin(), pending_.end());
+        step.marksEnd = static_cast<std::uint32_t>(program_.marks.size());
+        pending_.clear();
+        program_.steps.push_back(step);
     }
 
     std::uint32_t Here() const { return static_cast<std::uint32_t>(program_.steps.size()); }
 
-    // The step that reads text next after pc, looking through group marks and jumps.
+    // The step that reads text next after pc, looking through jumps.
     const Step& Next(std::size_t pc) const {
         const std::vector<Step>& steps = program_.steps;
         std::size_t at = pc + 1;
-        while (steps[at].op == Op::kOpen || steps[at].op == Op::kClose ||
-               steps[at].op == Op::kJump) {
-            at = steps[at].op == Op::kJump ? steps[at].target : at + 1;
-        }
+        while (steps[at].op == Op::kJump) at = steps[at].target;
         return steps[at];
     }
 
@@ -615,6 +647,8 @@ private:
     }
 
     QuickMatcher::Program& program_;
+    std::vector<GroupMark> pending_;
+    int alternatives_ = 0;  // how deep within alternatives the steps being laid are
 };
 
 // The search over the flat steps: leftmost-first, with a stack of the choices still open and a
@@ -647,6 +681,21 @@ public:
                 return false;
             }
             const Step& step = program_.steps[pc];
+            for (std::uint32_t k = step.marksBegin; k < step.marksEnd; ++k) {
+                const GroupMark& mark = program_.marks[k];
+                const auto capture = static_cast<std::size_t>(mark.capture);
+                if (!mark.undone) {
+                    if (mark.opens) {
+                        work_.opens[capture] = at;
+                    } else {
+                        spans_[capture] = QuickSpan{work_.opens[capture], at};
+                    }
+                } else if (mark.opens) {
+                    Record(spans_.size() + capture, QuickSpan{at, kNone});
+                } else {
+                    Record(capture, QuickSpan{work_.opens[capture], at});
+                }
+            }
             bool ok = true;
             switch (step.op) {
                 case Op::kLiteral: {
@@ -660,17 +709,6 @@ public:
                     ok = step.node->greedy ? Greedy(step, pc, at) : Lazy(step, pc, at);
                     ++pc;
                     break;
-                case Op::kOpen:
-                    Record(spans_.size() + static_cast<std::size_t>(step.capture),
-                           QuickSpan{at, kNone});
-                    ++pc;
-                    break;
-                case Op::kClose: {
-                    const std::size_t capture = static_cast<std::size_t>(step.capture);
-                    Record(capture, QuickSpan{work_.opens[capture], at});
-                    ++pc;
-                    break;
-                }
                 case Op::kSplit: {
                     const std::vector<std::uint32_t>& alternatives = program_.splits[step.target];
                     if (alternatives.size() > 1) Push(Choice::Kind::kAlternative, pc, at, 0, 1);
@@ -804,7 +842,18 @@ private:
         const Node& run = *step.node;
         const std::size_t start = at;
         int count = 0;
-        while (run.most == kUnbounded || count < run.most) {
+        if (run.asciiOnly) {
+            // One byte a character: the run ends at the first byte not in it.
+            const std::size_t room = limit_ - at;
+            const std::size_t end =
+                at + (run.most == kUnbounded ? room
+                                             : std::min(room, static_cast<std::size_t>(run.most)));
+            while (at < end && run.byteIn[static_cast<unsigned char>(text_[at])]) ++at;
+            count = static_cast<int>(std::min<std::size_t>(at - start, INT_MAX));
+            steps_ -= static_cast<std::int64_t>(at - start);
+            if (steps_ < 0) return false;  // Back finds the steps spent
+        }
+        while (!run.asciiOnly && (run.most == kUnbounded || count < run.most)) {
             const std::size_t length = InSet(run.set, at);
             if (length == 0) break;
             at += length;
