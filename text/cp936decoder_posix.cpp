@@ -13,10 +13,12 @@ namespace lq {
 namespace {
 
 constexpr const char* kGbkCharset = "CP936";
-constexpr const char* kUtf16Charset =
-    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+// The C library's own wide characters (UCS-4 in the machine's order): GBK is converted to them
+// in one step, where UTF-16 would take a second.
+constexpr const char* kWideCharset = "WCHAR_T";
 
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// A character the table can hold: in the Basic Multilingual Plane, not a surrogate.
+bool FitsOneUnit(char32_t c) { return c < 0x10000 && !(c >= 0xD800 && c <= 0xDFFF); }
 
 }  // namespace
 
@@ -25,7 +27,7 @@ struct Cp936Decoder::Handle {
 };
 
 Cp936Decoder::Cp936Decoder()
-    : handle_(std::make_unique<Handle>(Handle{iconv_open(kUtf16Charset, kGbkCharset)})) {}
+    : handle_(std::make_unique<Handle>(Handle{iconv_open(kWideCharset, kGbkCharset)})) {}
 
 Cp936Decoder::~Cp936Decoder() {
     if (Valid()) iconv_close(handle_->descriptor);
@@ -41,17 +43,17 @@ char16_t Cp936Decoder::DecodeOne(const char* bytes, std::size_t length) const {
     iconv(handle_->descriptor, nullptr, nullptr, nullptr, nullptr);
     char input[2] = {};
     std::memcpy(input, bytes, length);
-    char16_t units[2] = {};
+    char32_t wide[2] = {};
     char* in = input;
     std::size_t inLeft = length;
-    char* out = reinterpret_cast<char*>(units);
-    std::size_t outLeft = sizeof units;
+    char* out = reinterpret_cast<char*>(wide);
+    std::size_t outLeft = sizeof wide;
     const std::size_t result = iconv(handle_->descriptor, &in, &inLeft, &out, &outLeft);
     if (result == static_cast<std::size_t>(-1) || inLeft != 0 ||
-        outLeft != sizeof units - sizeof(char16_t)) {
+        outLeft != sizeof wide - sizeof(char32_t) || !FitsOneUnit(wide[0])) {
         return 0;
     }
-    return units[0];
+    return static_cast<char16_t>(wide[0]);
 }
 
 void Cp936Decoder::DecodePairs(unsigned char lead, const unsigned char* seconds, std::size_t count,
@@ -61,26 +63,27 @@ void Cp936Decoder::DecodePairs(unsigned char lead, const unsigned char* seconds,
         input[2 * i] = static_cast<char>(lead);
         input[2 * i + 1] = static_cast<char>(seconds[i]);
     }
-    // Room for two units a pair: a full buffer is never the reason a conversion stops.
-    std::vector<char16_t> made(2 * count + 2);
+    // Room for two characters a pair: a full buffer is never the reason a conversion stops.
+    std::vector<char32_t> made(2 * count + 2);
     std::size_t next = 0;
     while (next < count) {
         iconv(handle_->descriptor, nullptr, nullptr, nullptr, nullptr);
         char* in = input.data() + 2 * next;
         std::size_t inLeft = 2 * (count - next);
         char* out = reinterpret_cast<char*>(made.data());
-        std::size_t outLeft = made.size() * sizeof(char16_t);
+        std::size_t outLeft = made.size() * sizeof(char32_t);
         const std::size_t result = iconv(handle_->descriptor, &in, &inLeft, &out, &outLeft);
         const int stoppedBy = errno;
         const std::size_t readBytes = 2 * (count - next) - inLeft;
-        const std::size_t madeUnits = made.size() - outLeft / sizeof(char16_t);
+        const std::size_t madeChars = made.size() - outLeft / sizeof(char32_t);
         const std::size_t pairs = readBytes / 2;
-        // One unit for each pair read, none a surrogate, pairs each whole: each pair made the
-        // unit at its own place. Anything else is asked of the converter pair by pair.
-        bool oneEach = readBytes % 2 == 0 && madeUnits == pairs;
-        for (std::size_t i = 0; oneEach && i < pairs; ++i) oneEach = !IsSurrogate(made[i]);
+        // One character for each pair read, each one unit, pairs each whole: each pair made the
+        // character at its own place. Anything else is asked of the converter pair by pair.
+        bool oneEach = readBytes % 2 == 0 && madeChars == pairs;
+        for (std::size_t i = 0; oneEach && i < pairs; ++i) oneEach = FitsOneUnit(made[i]);
         for (std::size_t i = 0; i < pairs; ++i) {
-            units[next + i] = oneEach ? made[i] : DecodeOne(input.data() + 2 * (next + i), 2);
+            units[next + i] = oneEach ? static_cast<char16_t>(made[i])
+                                      : DecodeOne(input.data() + 2 * (next + i), 2);
         }
         next += pairs;
         if (result != static_cast<std::size_t>(-1) && inLeft == 0) break;
