@@ -685,11 +685,8 @@ public:
                 const GroupMark& mark = program_.marks[k];
                 const auto capture = static_cast<std::size_t>(mark.capture);
                 if (!mark.undone) {
-                    if (mark.opens) {
-                        work_.opens[capture] = at;
-                    } else {
-                        spans_[capture] = QuickSpan{work_.opens[capture], at};
-                    }
+                    // Passed once on the way that matches, after any way left: set in place.
+                    (mark.opens ? spans_[capture].begin : spans_[capture].end) = at;
                 } else if (mark.opens) {
                     Record(spans_.size() + capture, QuickSpan{at, kNone});
                 } else {
