@@ -152,7 +152,7 @@ int RunProfileCheck(const CliArguments& arguments, std::ostream& out, std::ostre
         return kExitUsage;
     }
     std::string line = arguments.utf8Operand + ": \"" + load.profile->utf8Name + "\", links:";
-    for (const std::string& link : load.profile->links) line += " " + GbkToUtf8(link);
+    for (const std::string& link : load.profile->links) line.append(" ").append(GbkToUtf8(link));
     out << EscapeField(ValidUtf8(line)) << '\n' << std::flush;
     return kExitOk;
 }

@@ -2,11 +2,11 @@
 // search over it that tries the choices in RE2's order of priority.
 #include "regex/quickmatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <climits>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -160,8 +160,8 @@ struct GroupMark {
 // past the others, and where groups open and close is marked on the step that comes next.
 struct Step {
     enum class Op : std::uint8_t { kLiteral, kRun, kSplit, kJump, kEnd } op;
-    const Node* node = nullptr;   // kLiteral, kRun
-    std::uint32_t target = 0;     // kJump: where to go; kSplit: its entry in splits
+    const Node* node = nullptr;    // kLiteral, kRun
+    std::uint32_t target = 0;      // kJump: where to go; kSplit: its entry in splits
     std::uint32_t marksBegin = 0;  // the group marks to set before the step: in marks,
     std::uint32_t marksEnd = 0;    // from marksBegin up to marksEnd
     // kRun, greedy: giving characters back can never help, since none of them can start what
@@ -527,8 +527,7 @@ std::size_t LiteralEnd(const Node& node, std::string_view text, std::size_t at, 
                    ? at + literal.size()
                    : kNone;
     }
-    if (literal.size() <= limit - at &&
-        SameWithoutCase(text.data() + at, literal, node.caseBits)) {
+    if (literal.size() <= limit - at && SameWithoutCase(text.data() + at, literal, node.caseBits)) {
         return at + literal.size();
     }
     if (!node.widerForms) return kNone;
@@ -592,7 +591,8 @@ private:
             --alternatives_;
             for (const std::size_t jump : jumps) program_.steps[jump].target = Here();
         }
-        if (node.capture >= 0) pending_.push_back(GroupMark{node.capture, false, alternatives_ > 0});
+        if (node.capture >= 0)
+            pending_.push_back(GroupMark{node.capture, false, alternatives_ > 0});
     }
 
     // Adds step, with the group marks that came since the last one.
@@ -620,13 +620,14 @@ private:
         const Node& run = *step.node;
         const Step& next = Next(pc);
         if (run.greedy) {
-            step.keepsAll = next.op == Op::kEnd ||
-                            (next.op == Op::kLiteral && !CanStart(run.set, *next.node));
+            step.keepsAll =
+                next.op == Op::kEnd || (next.op == Op::kLiteral && !CanStart(run.set, *next.node));
             return;
         }
         if (next.op != Op::kLiteral || run.most != kUnbounded) return;
         const char first = next.node->literal[0];
-        if (static_cast<unsigned char>(first) >= 0x80 || (next.node->fold && IsAsciiLetter(first))) {
+        if (static_cast<unsigned char>(first) >= 0x80 ||
+            (next.node->fold && IsAsciiLetter(first))) {
             return;
         }
         if (!run.set.All() && !run.set.AllButLineFeed()) return;
@@ -782,10 +783,9 @@ private:
                 case Choice::Kind::kTakeMore: {
                     // One character more for the lazy run.
                     const Node& run = *step.node;
-                    const std::size_t length =
-                        run.most != kUnbounded && choice.count >= run.most
-                            ? 0
-                            : InSet(run.set, choice.at);
+                    const std::size_t length = run.most != kUnbounded && choice.count >= run.most
+                                                   ? 0
+                                                   : InSet(run.set, choice.at);
                     if (length == 0) {
                         work_.choices.pop_back();
                         continue;
@@ -858,7 +858,8 @@ private:
             if (--steps_ < 0) return false;  // Back finds the steps spent
         }
         if (count < run.least) return false;
-        if (!step.keepsAll && count > run.least) Push(Choice::Kind::kGiveBack, pc, at, start, count);
+        if (!step.keepsAll && count > run.least)
+            Push(Choice::Kind::kGiveBack, pc, at, start, count);
         return true;
     }
 

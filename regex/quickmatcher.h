@@ -24,11 +24,11 @@ struct QuickSpan {
 struct QuickWork {
     struct Choice {
         enum class Kind : std::uint8_t { kAlternative, kGiveBack, kTakeMore, kNextStop };
-        std::size_t at;      // where the choice was taken
-        std::size_t start;   // kGiveBack: where the run began
-        std::uint32_t pc;    // the step that left it open
-        std::uint32_t trail; // the trail's height then
-        int count;           // characters the run has taken; kAlternative: the next one
+        std::size_t at;       // where the choice was taken
+        std::size_t start;    // kGiveBack: where the run began
+        std::uint32_t pc;     // the step that left it open
+        std::uint32_t trail;  // the trail's height then
+        int count;            // characters the run has taken; kAlternative: the next one
         Kind kind;
     };
     struct Undo {

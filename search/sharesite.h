@@ -39,9 +39,9 @@ std::string SitePageText(const Bytes& body);
 // then read as they would read its GBK text, with every field the same, without converting
 // or copying the page on the way.
 struct SitePage {
-    Bytes body;            // the body as it arrived
-    std::string gbkText;   // its GBK text, unless utf8
-    bool utf8 = false;     // the text is the body up to its first zero byte
+    Bytes body;                // the body as it arrived
+    std::string gbkText;       // its GBK text, unless utf8
+    bool utf8 = false;         // the text is the body up to its first zero byte
     std::size_t utf8Size = 0;  // where that zero byte is (the body's size when it has none)
     std::string_view Text() const;
 };

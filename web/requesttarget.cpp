@@ -85,7 +85,7 @@ std::optional<RequestTarget> MakeRequestTarget(std::string_view address) {
     }
     target.hostLine = "Host: " + target.host;
     if (target.port != (target.secure ? 443 : 80)) {
-        target.hostLine += ":" + std::to_string(target.port);
+        target.hostLine.append(":").append(std::to_string(target.port));
     }
     return target;
 }
