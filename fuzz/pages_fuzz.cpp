@@ -2,7 +2,8 @@
 // Every hit has a share id of ASCII letters and digits, a one-line title, a size of letters,
 // digits and points and a download count of digits; the page count is at least 1; the go target
 // is a piece of the page as read, and it is opened only when it is a plain http or https
-// address.
+// address. The body read as a run reads it (in the UTF-8 it arrives in, when that comes back
+// unchanged from GBK) gives the page count and hits of its GBK text.
 #include <string>
 
 #include "fuzz/fuzzsupport.h"
@@ -39,6 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(lq::ExtractPageCount(regex, pageText) >= 1, "the page count is at least 1");
 
     const std::vector<lq::SearchResult> hits = lq::ExtractResults(regex, pageText);
+    {
+        static lq::RegexObject asRun;  // its own, so the two readings share nothing
+        const lq::SitePage page = lq::ReadSitePage(body);
+        Require(lq::ExtractPageCount(asRun, page) == lq::ExtractPageCount(regex, pageText),
+                "the page as a run reads it has the page count of its GBK text");
+        const std::vector<lq::SearchResult> runHits = lq::ExtractResults(asRun, page);
+        bool same = runHits.size() == hits.size();
+        for (std::size_t i = 0; same && i < hits.size(); ++i) {
+            same = runHits[i].shareId == hits[i].shareId &&
+                   runHits[i].resourceName == hits[i].resourceName &&
+                   runHits[i].fileSize == hits[i].fileSize &&
+                   runHits[i].downloadCount == hits[i].downloadCount &&
+                   runHits[i].address == hits[i].address;
+        }
+        Require(same, "the page as a run reads it has the hits of its GBK text");
+    }
     std::size_t from = 0;
     for (const lq::SearchResult& hit : hits) {
         Require(!hit.shareId.empty() && AllOf(hit.shareId, IsAlnum),

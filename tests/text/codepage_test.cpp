@@ -249,6 +249,25 @@ TEST(RoundTripsThroughGbk, SaysExactlyWhenGbkGivesTheTextBack) {
     for (const std::string& text : others) {
         EXPECT_EQ(RoundTripsThroughGbk(text), GbkToUtf8(Utf8ToGbk(text)) == text) << text;
     }
+    // A zero byte, a character GBK holds and one it lacks at every place of a longer text,
+    // which is read eight bytes at a time.
+    for (std::size_t at = 0; at < 24; ++at) {
+        std::string zero(24, 'x');
+        zero[at] = '\0';
+        EXPECT_FALSE(RoundTripsThroughGbk(zero)) << at;
+        EXPECT_TRUE(RoundTripsThroughGbk(std::string(24, 'x').replace(at, 1, "\xe6\x96\x87")))
+            << at;
+        EXPECT_FALSE(RoundTripsThroughGbk(std::string(24, 'x').replace(at, 1, "\xf0\x9f\x98\x80")))
+            << at;
+    }
+}
+
+TEST(Utf8ToGbk, IntoReplacesWhatTheStringHeld) {
+    std::string gbk = "a much longer text that was there before";
+    Utf8ToGbkInto("\xe6\x96\x87x", gbk);  // 文x
+    EXPECT_EQ(gbk, "\xce\xc4x");
+    Utf8ToGbkInto("", gbk);
+    EXPECT_EQ(gbk, "");
 }
 
 }  // namespace
