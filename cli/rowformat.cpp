@@ -22,21 +22,32 @@ std::string Hex(const char* format, std::uint32_t value) {
     return buffer;
 }
 
-// Walks the text character by character; onChar appends each valid character's output.
-template <typename OnChar>
-std::string Transform(std::string_view text, OnChar onChar) {
+// Walks the text character by character. A valid character that keep accepts is copied as it
+// stands, a run of them at once; escape appends the output of any other valid character; a
+// byte that begins no valid character becomes U+FFFD.
+template <typename Keep, typename Escape>
+std::string Transform(std::string_view text, Keep keep, Escape escape) {
     std::string out;
     out.reserve(text.size());
+    std::size_t kept = 0;  // where the run of characters copied as they stand began
     for (std::size_t i = 0; i < text.size();) {
-        const Utf8Char character = ReadUtf8Char(text, i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const Utf8Char character = byte < 0x80 ? Utf8Char{byte, 1} : ReadUtf8Char(text, i);
+        if (character.length != 0 && keep(std::uint32_t{character.codePoint})) {
+            i += character.length;
+            continue;
+        }
+        out.append(text.substr(kept, i - kept));
         if (character.length == 0) {
             out += kReplacement;
             ++i;
-            continue;
+        } else {
+            escape(out, std::uint32_t{character.codePoint});
+            i += character.length;
         }
-        onChar(out, std::uint32_t{character.codePoint}, text.substr(i, character.length));
-        i += character.length;
+        kept = i;
     }
+    out.append(text.substr(kept));
     return out;
 }
 
@@ -82,33 +93,30 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 }  // namespace
 
 std::string ValidUtf8(std::string_view bytes) {
-    return Transform(bytes, [](std::string& out, std::uint32_t, std::string_view character) {
-        out += character;
-    });
+    return Transform(
+        bytes, [](std::uint32_t) { return true; }, [](std::string&, std::uint32_t) {});
 }
 
 std::string EscapeField(std::string_view utf8) {
-    return Transform(utf8,
-                     [](std::string& out, std::uint32_t codePoint, std::string_view character) {
-                         if (codePoint == '\\') {
-                             out += "\\\\";
-                         } else if (IsControl(codePoint)) {
-                             EscapeControl(out, codePoint);
-                         } else {
-                             out += character;
-                         }
-                     });
+    return Transform(
+        utf8, [](std::uint32_t codePoint) { return codePoint != '\\' && !IsControl(codePoint); },
+        [](std::string& out, std::uint32_t codePoint) {
+            if (codePoint == '\\') {
+                out += "\\\\";
+            } else {
+                EscapeControl(out, codePoint);
+            }
+        });
 }
 
 std::string TerminalSafeText(std::string_view utf8) {
-    return Transform(utf8, [](std::string& out, std::uint32_t codePoint,
-                              std::string_view character) {
-        if (IsControl(codePoint) && codePoint != '\n' && codePoint != '\r' && codePoint != '\t') {
-            EscapeControl(out, codePoint);
-        } else {
-            out += character;
-        }
-    });
+    return Transform(
+        utf8,
+        [](std::uint32_t codePoint) {
+            return !IsControl(codePoint) || codePoint == '\n' || codePoint == '\r' ||
+                   codePoint == '\t';
+        },
+        EscapeControl);
 }
 
 std::string JsonString(std::string_view utf8) {
