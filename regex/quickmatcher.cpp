@@ -669,18 +669,15 @@ public:
           steps_(steps),
           work_(work) {}
 
-    bool unsure = false;
-
+    // The match from at, or false for none; the steps running out (below zero) also give
+    // false, and the caller then says it is unsure.
     bool Run(std::size_t at) {
         work_.choices.clear();
         work_.trail.clear();
         work_.opens.assign(spans_.size(), kNone);
         std::uint32_t pc = 0;
         while (true) {
-            if (--steps_ < 0) {
-                unsure = true;
-                return false;
-            }
+            if (--steps_ < 0) return false;
             const Step& step = program_.steps[pc];
             for (std::uint32_t k = step.marksBegin; k < step.marksEnd; ++k) {
                 const GroupMark& mark = program_.marks[k];
@@ -750,10 +747,7 @@ private:
     // Goes back to the latest open choice and takes its next way; false when none is left.
     bool Back(std::uint32_t& pc, std::size_t& at) {
         while (!work_.choices.empty()) {
-            if (--steps_ < 0) {
-                unsure = true;
-                return false;
-            }
+            if (--steps_ < 0) return false;
             Choice& choice = work_.choices.back();
             Undo(choice.trail);
             const Step& step = program_.steps[choice.pc];
@@ -848,14 +842,15 @@ private:
             while (at < end && run.byteIn[static_cast<unsigned char>(text_[at])]) ++at;
             count = static_cast<int>(std::min<std::size_t>(at - start, INT_MAX));
             steps_ -= static_cast<std::int64_t>(at - start);
-            if (steps_ < 0) return false;  // Back finds the steps spent
-        }
-        while (!run.asciiOnly && (run.most == kUnbounded || count < run.most)) {
-            const std::size_t length = InSet(run.set, at);
-            if (length == 0) break;
-            at += length;
-            ++count;
-            if (--steps_ < 0) return false;  // Back finds the steps spent
+            if (steps_ < 0) return false;  // spent: the search ends unsure
+        } else {
+            while (run.most == kUnbounded || count < run.most) {
+                const std::size_t length = InSet(run.set, at);
+                if (length == 0) break;
+                at += length;
+                ++count;
+                if (--steps_ < 0) return false;  // spent: the search ends unsure
+            }
         }
         if (count < run.least) return false;
         if (!step.keepsAll && count > run.least)
@@ -950,7 +945,7 @@ QuickMatcher::Outcome QuickMatcher::MatchAt(std::string_view text, std::size_t a
     spans[0].begin = at;
     Search search(*program_, text, limit, anchorEnd, spans, steps, work);
     const bool found = search.Run(at);
-    if (search.unsure || steps < 0) return Outcome::kUnsure;
+    if (steps < 0) return Outcome::kUnsure;  // a match is only found with steps left
     if (!found) spans[0] = QuickSpan{};
     return found ? Outcome::kMatch : Outcome::kNoMatch;
 }
