@@ -151,6 +151,7 @@ struct RegexObject::State {
     bool Extract(std::size_t match, const GroupProgram& program, std::vector<Span>& spans) const;
     std::size_t SearchStart(std::size_t matchBegin) const;
     int Position(std::size_t match, std::string_view gbkText) const;
+    const Span* SpanOf(int i, int j);
     std::string ReadText(int i, int j, int* position);
     std::string_view Utf8Text(const Span& span) const {
         if (!span.Participated()) return {};
@@ -497,16 +498,23 @@ int RegexObject::State::Position(std::size_t match, std::string_view gbkText) co
     return found == -1 ? kPositionNotFound : found - 1;
 }
 
+// Where match i's group j (0: the whole match) lies; null when there is no such match or group.
+const Span* RegexObject::State::SpanOf(int i, int j) {
+    if (current == nullptr || i < 1 || static_cast<std::size_t>(i) > wholeMatches.size() || j < 0 ||
+        j > groupCount) {
+        return nullptr;
+    }
+    const std::size_t match = static_cast<std::size_t>(i - 1);
+    return j == 0 ? &wholeMatches[match] : &Group(match, j);
+}
+
 // Match i's group j (0: the whole match) in GBK; "" and position -2 when there is none.
 std::string RegexObject::State::ReadText(int i, int j, int* position) {
     if (position) *position = kPositionNotFound;
-    if (current == nullptr || i < 1 || static_cast<std::size_t>(i) > wholeMatches.size() || j < 0 ||
-        j > groupCount) {
-        return {};
-    }
+    const Span* found = SpanOf(i, j);
+    if (found == nullptr || !found->Participated()) return {};  // nothing, so no place for it
+    const Span& span = *found;
     const std::size_t match = static_cast<std::size_t>(i - 1);
-    const Span& span = j == 0 ? wholeMatches[match] : Group(match, j);
-    if (!span.Participated()) return {};  // no text, so no place to find it at
     const std::string_view utf8 = Utf8Text(span);
     std::string text = j == 0 ? Utf8ToGbk(ComposeCombiningSequences(utf8)) : Utf8ToGbk(utf8);
     if (position) *position = Position(match, text);
@@ -625,12 +633,8 @@ std::string RegexObject::SubMatchText(int i, int j, int* position) const {
 }
 
 std::string_view RegexObject::SubMatchUtf8(int i, int j) const {
-    State& state = *state_;
-    if (state.current == nullptr || i < 1 ||
-        static_cast<std::size_t>(i) > state.wholeMatches.size() || j < 1 || j > state.groupCount) {
-        return {};
-    }
-    return state.Utf8Text(state.Group(static_cast<std::size_t>(i - 1), j));
+    const Span* span = j >= 1 ? state_->SpanOf(i, j) : nullptr;
+    return span == nullptr ? std::string_view() : state_->Utf8Text(*span);
 }
 
 int RegexObject::SubMatchCount() const {

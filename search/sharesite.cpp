@@ -138,21 +138,20 @@ std::string SearchAddressStem(std::string_view keyword) {
 }
 
 std::string_view SitePage::Text() const {
-    if (!utf8) return gbkText;
-    return std::string_view(reinterpret_cast<const char*>(body.data()), utf8Size);
+    return utf8 ? AsText(body).substr(0, utf8Size) : std::string_view(gbkText);
 }
 
 SitePage ReadSitePage(Bytes body) {
     SitePage page;
     page.body = std::move(body);
     if (SiteInForce().pageEncoding == SiteEncoding::kUtf8) {
-        const std::string_view text = BeforeZero(
-            std::string_view(reinterpret_cast<const char*>(page.body.data()), page.body.size()));
-        page.utf8 = true;
-        page.utf8Size = text.size();
-        if (RoundTripsThroughGbk(text)) return page;
-        page.utf8 = false;
-        page.gbkText = Utf8ToGbk(text);  // the text already cut, not cut again
+        const std::string_view text = BeforeZero(AsText(page.body));
+        if (RoundTripsThroughGbk(text)) {
+            page.utf8 = true;
+            page.utf8Size = text.size();
+        } else {
+            page.gbkText = Utf8ToGbk(text);  // the text already cut, not cut again
+        }
         return page;
     }
     page.gbkText = SitePageText(page.body);

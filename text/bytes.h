@@ -12,6 +12,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The bytes before the first zero byte (all of them when there is none): where a text ends.
 std::string_view BeforeZero(std::string_view text);
+// A body's bytes, all of them, read as text where they lie.
+std::string_view AsText(const Bytes& bytes);
 // The same for a body, as a text.
 std::string TextBeforeZero(const Bytes& bytes);
 
