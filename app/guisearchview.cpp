@@ -33,7 +33,8 @@ void GuiSearchView::AddRow(const ResultRow& row) {
     // Converted on the run's thread: the GUI thread only stores the texts.
     std::array<QString, kResultColumns> cells;
     for (int column = 0; column < kResultColumns; ++column) {
-        cells[column] = FromGbk(row.cells[column]);
+        const std::string& cell = row.utf8Cells[column];
+        cells[column] = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
     }
     OnGuiThread([this, &cells] { window_.Results().AddRow(std::move(cells)); });
 }

@@ -68,9 +68,8 @@ int main(int argc, char** argv) {
     lq::RegexObject regex;
     std::printf("%d\n", lq::ExtractPageCount(regex, text));
     for (const lq::SearchResult& hit : lq::ExtractResults(regex, text)) {
-        std::string line = hit.shareId + "\t" + hit.resourceName + "\t" + hit.fileSize + "\t" +
-                           hit.downloadCount + "\n";
-        Write(lq::GbkToUtf8(line));
+        Write(lq::GbkToUtf8(hit.shareId) + "\t" + hit.utf8ResourceName + "\t" + hit.utf8FileSize +
+              "\t" + hit.utf8DownloadCount + "\n");
     }
     return 0;
 }

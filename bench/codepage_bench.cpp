@@ -29,9 +29,9 @@ const Texts& SampleTexts() {
         made.pageGbk = lq::Utf8ToGbk(made.pageUtf8);
         lq::RegexObject regex;
         for (const lq::SearchResult& hit : lq::ExtractResults(regex, made.pageGbk)) {
-            made.namesGbk += hit.resourceName;
+            made.namesUtf8 += hit.utf8ResourceName;
         }
-        made.namesUtf8 = lq::GbkToUtf8(made.namesGbk);
+        made.namesGbk = lq::Utf8ToGbk(made.namesUtf8);
         return made;
     }();
     return texts;

@@ -47,9 +47,8 @@ std::string PrintingView::Summary(double seconds) const {
 }
 
 void PrintingView::AddRow(const ResultRow& row) {
-    const PrintedRow printed{GbkToUtf8(row[kSequenceColumn]), GbkToUtf8(row[kNameColumn]),
-                             GbkToUtf8(row[kSizeColumn]), GbkToUtf8(row[kDownloadsColumn]),
-                             GbkToUtf8(row[kAddressColumn])};
+    const PrintedRow printed{row[kSequenceColumn], row[kNameColumn], row[kSizeColumn],
+                             row[kDownloadsColumn], row[kAddressColumn]};
     out_ << (format_ == RowFormat::kJson ? JsonLine(printed) : TabSeparatedLine(printed))
          << std::flush;
     ++rowsPrinted_;

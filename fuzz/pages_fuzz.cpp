@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool same = runHits.size() == hits.size();
         for (std::size_t i = 0; same && i < hits.size(); ++i) {
             same = runHits[i].shareId == hits[i].shareId &&
-                   runHits[i].resourceName == hits[i].resourceName &&
-                   runHits[i].fileSize == hits[i].fileSize &&
-                   runHits[i].downloadCount == hits[i].downloadCount &&
+                   runHits[i].utf8ResourceName == hits[i].utf8ResourceName &&
+                   runHits[i].utf8FileSize == hits[i].utf8FileSize &&
+                   runHits[i].utf8DownloadCount == hits[i].utf8DownloadCount &&
                    runHits[i].address == hits[i].address;
         }
         Require(same, "the page as a run reads it has the hits of its GBK text");
@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const lq::SearchResult& hit : hits) {
         Require(!hit.shareId.empty() && AllOf(hit.shareId, IsAlnum),
                 "a share id is ASCII letters and digits");
-        Require(hit.resourceName.find('\n') == std::string::npos, "a title holds no line feed");
-        Require(AllOf(hit.fileSize, IsSizeChar), "a size is letters, digits and points");
-        Require(!hit.downloadCount.empty() && AllOf(hit.downloadCount, IsDigit),
+        Require(hit.utf8ResourceName.find('\n') == std::string::npos, "a title holds no line feed");
+        Require(AllOf(hit.utf8FileSize, IsSizeChar), "a size is letters, digits and points");
+        Require(!hit.utf8DownloadCount.empty() && AllOf(hit.utf8DownloadCount, IsDigit),
                 "a download count is digits");
         // Hits come in page order: each one's link lies after the previous one's.
         // The pattern ignores case, so the page may write the link as "/T/".

@@ -14,6 +14,7 @@
 #include "search/searchview.h"
 #include "search/sharesite.h"
 #include "search/siteinforce.h"
+#include "text/codepage.h"
 #include "web/proxychoice.h"
 #include "web/webexchange.h"
 
@@ -155,12 +156,12 @@ void SearchWorker(std::stop_token stop, SearchView& view, SearchLock& lock, cons
                 if (IsFailedExchange(goPage.outcome)) ++outcome.goPagesFailed;
                 address = ExtractGoTarget(goRegex, SitePageText(goPage.body));
             }
-            if (address.empty() || hit.resourceName.empty()) continue;  // such rows open nothing
+            if (address.empty() || hit.utf8ResourceName.empty()) continue;  // rows opening nothing
 
             // The list was cleared by this run, so its row count is the run's own.
             ++outcome.rows;
-            const ResultRow row{{std::to_string(outcome.rows), hit.resourceName, hit.fileSize,
-                                 hit.downloadCount, std::move(address)}};
+            const ResultRow row{{std::to_string(outcome.rows), hit.utf8ResourceName,
+                                 hit.utf8FileSize, hit.utf8DownloadCount, GbkToUtf8(address)}};
             if (stopped()) return;
             view.AddRow(row);
         }

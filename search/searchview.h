@@ -22,11 +22,12 @@ enum ResultColumn : int {
 };
 inline constexpr int kResultColumns = 5;
 
-// One listed hit, complete: its cells in column order (GBK).
+// One listed hit, complete: its cells in column order, as UTF-8 (every front shows them as
+// Unicode, so a cell is converted once, from the page, not to GBK and back).
 struct ResultRow {
-    std::array<std::string, kResultColumns> cells;
+    std::array<std::string, kResultColumns> utf8Cells;
 
-    const std::string& operator[](ResultColumn column) const { return cells[column]; }
+    const std::string& operator[](ResultColumn column) const { return utf8Cells[column]; }
     bool operator==(const ResultRow&) const = default;
 };
 

@@ -51,7 +51,7 @@ bool Create(RegexObject& regex, const ProfilePattern& pattern, std::string_view 
                         /*global=*/true, /*expandQuotes=*/false);
 }
 
-// A field as the profile wants it shown, into field: tags removed first, then references
+// A field as the profile wants it, into field (GBK): tags removed first, then references
 // decoded.
 void ReadField(const SiteProfile& profile, const RegexObject& regex, int match, int group,
                std::string& field) {
@@ -60,6 +60,20 @@ void ReadField(const SiteProfile& profile, const RegexObject& regex, int match, 
     Utf8ToGbkInto(regex.SubMatchUtf8(match, group), field);
     if (profile.stripTags) field = StripTags(field);
     if (profile.decodeEntities) field = DecodeEntities(field);
+}
+
+// A field the list shows, into utf8Field: the UTF-8 form of what ReadField gives. A page that
+// comes back byte for byte from GBK is already that, unless the profile cleans its fields.
+void ReadShownField(const SiteProfile& profile, const RegexObject& regex, int match, int group,
+                    bool pageRoundTrips, std::string& utf8Field) {
+    if (group <= 0) return;
+    if (pageRoundTrips && !profile.stripTags && !profile.decodeEntities) {
+        utf8Field.assign(regex.SubMatchUtf8(match, group));
+        return;
+    }
+    std::string gbk;
+    ReadField(profile, regex, match, group, gbk);
+    utf8Field = GbkToUtf8(gbk);
 }
 
 // A page's text, GBK or UTF-8 as SitePage says.
@@ -95,9 +109,10 @@ std::vector<SearchResult> ResultsOf(RegexObject& regex, PageView page) {
     for (int i = 1; i <= matches; ++i) {
         SearchResult& hit = hits.emplace_back();
         ReadField(profile, regex, i, profile.idGroup, hit.shareId);
-        ReadField(profile, regex, i, profile.nameGroup, hit.resourceName);
-        ReadField(profile, regex, i, profile.sizeGroup, hit.fileSize);  // "" without a size
-        ReadField(profile, regex, i, profile.downloadsGroup, hit.downloadCount);
+        ReadShownField(profile, regex, i, profile.nameGroup, page.utf8, hit.utf8ResourceName);
+        // "" without a size
+        ReadShownField(profile, regex, i, profile.sizeGroup, page.utf8, hit.utf8FileSize);
+        ReadShownField(profile, regex, i, profile.downloadsGroup, page.utf8, hit.utf8DownloadCount);
         ReadField(profile, regex, i, profile.addressGroup, hit.address);
     }
     return hits;

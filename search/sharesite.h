@@ -17,12 +17,14 @@ class RegexObject;
 inline constexpr std::string_view kPageCountPattern = "&nbsp;([0-9]{1,})&nbsp;";
 extern const std::string kResultRowPattern;
 
+// The fields the list shows are UTF-8, each as its GBK form reads (a character GBK lacks is a
+// "?"); the share id and address, which the run requests and opens, are GBK.
 struct SearchResult {
     int sequenceNumber = 0;
     std::string shareId;
-    std::string resourceName;
-    std::string fileSize;
-    std::string downloadCount;
+    std::string utf8ResourceName;
+    std::string utf8FileSize;
+    std::string utf8DownloadCount;
     std::string address;  // the hit's own address, when the profile takes one from the row
 };
 

@@ -33,7 +33,7 @@ void WinSearchView::AddRow(const ResultRow& row) {
     // Converted on the run's thread: the GUI thread only stores the texts.
     std::array<std::wstring, kResultColumns> cells;
     for (int column = 0; column < kResultColumns; ++column) {
-        cells[column] = GbkToWide(row.cells[column]);
+        cells[column] = Utf8ToWide(row.utf8Cells[column]);
     }
     window_.CarryOut([this, &cells] { list_.Add(std::move(cells)); });
 }

@@ -77,7 +77,7 @@ TEST(SearchView, AThousandRowsFromAWorkerThreadArriveIntact) {
     SearchView& view = window.View();
     std::atomic<bool> done = false;
     std::atomic<bool> offGuiThread = false;
-    const std::string name = Utf8ToGbk("资源 & <名>");
+    const std::string name = "资源 & <名>";
     std::thread worker([&] {
         offGuiThread = QThread::currentThread() != window.thread();
         view.ClearRows();

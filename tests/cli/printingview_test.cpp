@@ -11,7 +11,7 @@ namespace lq {
 namespace {
 
 ResultRow Row(const char* sequence, const char* name, const char* size, const char* address) {
-    return ResultRow{{sequence, Utf8ToGbk(name), size, "120", address}};
+    return ResultRow{{sequence, name, size, "120", address}};
 }
 
 TEST(PrintingView, PrintsEachRowAsItArrives) {

@@ -52,11 +52,11 @@ TEST(DemoPages, ParsersReadEveryHitWithItsFields) {
             SCOPED_TRACE("hit " + std::to_string(i));
             EXPECT_EQ(hits[i].shareId, expected[i].shareId);
             // Names come back as the title attribute writes them: escaped, never decoded.
-            EXPECT_EQ(GbkToUtf8(hits[i].resourceName), HtmlEscape(expected[i].name));
-            EXPECT_FALSE(hits[i].resourceName.empty());
-            EXPECT_EQ(hits[i].fileSize, expected[i].size);
-            EXPECT_EQ(hits[i].downloadCount, expected[i].downloads);
-            EXPECT_EQ(hits[i].fileSize.empty(), i % 7 == 6) << "every seventh hit has no size";
+            EXPECT_EQ(hits[i].utf8ResourceName, HtmlEscape(expected[i].name));
+            EXPECT_FALSE(hits[i].utf8ResourceName.empty());
+            EXPECT_EQ(hits[i].utf8FileSize, expected[i].size);
+            EXPECT_EQ(hits[i].utf8DownloadCount, expected[i].downloads);
+            EXPECT_EQ(hits[i].utf8FileSize.empty(), i % 7 == 6) << "every seventh hit has no size";
         }
     }
 }

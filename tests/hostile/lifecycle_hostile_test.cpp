@@ -84,8 +84,8 @@ TEST(HostileLifecycle, TwoHundredRapidStartsLeaveTheLastStartsRowsAndNothingBehi
         for (int page = 1; page <= 3; ++page) {
             for (const demosite::DemoHit& hit : demosite::DemoHits(query, page)) {
                 const std::string number = std::to_string(expected.size() + 1);
-                expected.push_back({number, Utf8ToGbk(hit.name), hit.size, hit.downloads,
-                                    GoPageAddress(hit.shareId)});
+                expected.push_back(
+                    {number, hit.name, hit.size, hit.downloads, GoPageAddress(hit.shareId)});
             }
         }
         EXPECT_EQ(view.Rows(), expected) << "last keyword read: " << view.LastKeyword();

@@ -121,8 +121,8 @@ TEST_F(HostileSiteTest, TenMegabytePageIsReadWhole) {
     RunSearch();
     const auto rows = view.Rows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][1], Utf8ToGbk("开头"));
-    EXPECT_EQ(rows[1][1], Utf8ToGbk("结尾"));
+    EXPECT_EQ(rows[0][1], "开头");
+    EXPECT_EQ(rows[1][1], "结尾");
     EXPECT_EQ(rows[1][2], "");
     EXPECT_EQ(rows[1][4], GoPageAddress("last1"));
     EXPECT_EQ(view.Position(), 1);
@@ -206,7 +206,7 @@ TEST_F(HostileSiteTest, InvalidUtf8AndZeroBytesInPages) {
     RunSearch();
     const auto rows = view.Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], Utf8ToGbk(broken));
+    EXPECT_EQ(rows[0][1], GbkToUtf8(Utf8ToGbk(broken)));
     EXPECT_EQ(rows[0][1].find('\0'), std::string::npos);
     EXPECT_NE(rows[0][1].find('?'), std::string::npos);
     EXPECT_EQ(rows[0][4], "http://pan.example.com/s/1a1");

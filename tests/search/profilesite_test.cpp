@@ -91,7 +91,7 @@ TEST_F(ProfileSiteTest, TheSecondLayoutIsSearchedPageByPageUntilAPageHasNoHits) 
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         // Tags stripped and "&amp;" decoded: the name as the browser shows it.
-        EXPECT_EQ(rows[i][1], Utf8ToGbk(expected[i].name));
+        EXPECT_EQ(rows[i][1], expected[i].name);
         EXPECT_EQ(rows[i][2], expected[i].size);
         EXPECT_EQ(rows[i][3], expected[i].downloads);
         EXPECT_EQ(rows[i][4], site.BaseAddress() + "/out/" + expected[i].shareId);

@@ -64,7 +64,7 @@ protected:
 
     // The row a hit gives, with its real address or its go address.
     static Row RowOf(int sequence, const FixtureHit& hit, bool goAddress) {
-        return {std::to_string(sequence), Utf8ToGbk(hit.name), hit.size, hit.downloads,
+        return {std::to_string(sequence), hit.name, hit.size, hit.downloads,
                 goAddress ? GoPageAddress(hit.id) : ShareAddress(hit.id)};
     }
 
@@ -94,7 +94,7 @@ TEST_F(SearchRunTest, OnePageWithoutPagerUnticked) {
     SearchFor("one", false);
 
     const std::string go1 = ShareAddress("a1"), go2 = ShareAddress("a2");
-    const std::string name1 = Utf8ToGbk(hits[0].name), name2 = Utf8ToGbk(hits[1].name);
+    const std::string name1 = hits[0].name, name2 = hits[1].name;
     EXPECT_THAT(
         view.CallTexts(),
         ElementsAre("ClearRows", "SetProgressRange 1 1", "AddRow 1 " + name1 + " 1.5G 101 " + go1,

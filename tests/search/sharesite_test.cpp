@@ -86,9 +86,9 @@ void ExpectHits(const std::vector<SearchResult>& hits, const std::vector<Expecte
     for (std::size_t i = 0; i < hits.size(); ++i) {
         SCOPED_TRACE(label + ", hit " + std::to_string(i + 1));
         EXPECT_EQ(hits[i].shareId, expected[i].shareId);
-        EXPECT_EQ(hits[i].resourceName, Utf8ToGbk(expected[i].name));
-        EXPECT_EQ(hits[i].fileSize, expected[i].size);
-        EXPECT_EQ(hits[i].downloadCount, expected[i].downloads);
+        EXPECT_EQ(hits[i].utf8ResourceName, expected[i].name);
+        EXPECT_EQ(hits[i].utf8FileSize, expected[i].size);
+        EXPECT_EQ(hits[i].utf8DownloadCount, expected[i].downloads);
         EXPECT_TRUE(hits[i].address.empty());
         EXPECT_EQ(hits[i].sequenceNumber, 0);
     }

@@ -112,10 +112,10 @@ void RecordingView::SetProgressPosition(int position) {
 void RecordingView::AddRow(const ResultRow& row) {
     {
         std::lock_guard lock(mutex_);
-        rows_.push_back(row.cells);
+        rows_.push_back(row.utf8Cells);
     }
     std::string text = "AddRow";
-    for (const std::string& cell : row.cells) text += " " + cell;
+    for (const std::string& cell : row.utf8Cells) text += " " + cell;
     Record(text);
 }
 

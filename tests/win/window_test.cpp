@@ -405,7 +405,7 @@ TEST(WinWindow, AnEmptyListSaysWhyUntilTheNextRunClearsIt) {
 
 TEST(WinWindow, AThousandRowsFromARunThreadArriveIntact) {
     Win32Window window(GetModuleHandleW(nullptr));
-    const std::string name = Utf8ToGbk("资源 & <名>");
+    const std::string name = "资源 & <名>";
     std::atomic<bool> done{false};
     std::thread run([&window, &done, &name] {
         SearchView& view = window.View();
