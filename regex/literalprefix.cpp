@@ -1,7 +1,12 @@
 // Leading literal of a pattern, and finding it in a text.
 #include "regex/literalprefix.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/utf8.h"
 
@@ -97,10 +102,10 @@ std::string LiteralPrefix(std::string_view pattern, bool caseSensitive) {
     return prefix;
 }
 
-std::size_t FindPrefix(std::string_view text, std::string_view prefix, std::size_t from,
-                       bool caseSensitive) {
-    if (caseSensitive) return text.find(prefix, from);
-    if (prefix.empty()) return from <= text.size() ? from : std::string_view::npos;
+namespace {
+
+// FindPrefix without case, a byte at a time from from on.
+std::size_t FindFoldedByBytes(std::string_view text, std::string_view prefix, std::size_t from) {
     const char first = prefix[0];
     const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 32) : first;
     for (std::size_t at = from; at + prefix.size() <= text.size(); ++at) {
@@ -118,6 +123,56 @@ std::size_t FindPrefix(std::string_view text, std::string_view prefix, std::size
         if (i == prefix.size()) return at;
     }
     return std::string_view::npos;
+}
+
+#if defined(__SSE2__)
+// FindPrefix without case, sixteen places at a time: a place is tried only where both the
+// prefix's first and its last byte stand at the right distance. Markup repeats a prefix's first
+// byte ("<") far more often than the two together.
+std::size_t FindFolded(std::string_view text, std::string_view prefix, std::size_t from) {
+    const std::size_t size = prefix.size();
+    if (size < 2) return FindFoldedByBytes(text, prefix, from);
+    // A letter's two cases differ in bit 0x20 only: set it on both sides to compare them.
+    const auto caseBit = [](char ch) {
+        return static_cast<char>(ch >= 'a' && ch <= 'z' ? 0x20 : 0);
+    };
+    const __m128i firstByte = _mm_set1_epi8(prefix[0]);
+    const __m128i firstCase = _mm_set1_epi8(caseBit(prefix[0]));
+    const __m128i lastByte = _mm_set1_epi8(prefix[size - 1]);
+    const __m128i lastCase = _mm_set1_epi8(caseBit(prefix[size - 1]));
+    const char* data = text.data();
+    std::size_t at = from;
+    while (at <= text.size() && text.size() - at >= size - 1 + 16) {
+        const __m128i firsts =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), firstCase);
+        const __m128i lasts = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + size - 1)), lastCase);
+        auto both = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(firsts, firstByte), _mm_cmpeq_epi8(lasts, lastByte))));
+        while (both != 0) {
+            const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(both));
+            std::size_t i = 1;
+            while (i + 1 < size && AsciiLowerChar(data[place + i]) == prefix[i]) ++i;
+            if (i + 1 == size) return place;
+            both &= both - 1;
+        }
+        at += 16;
+    }
+    return FindFoldedByBytes(text, prefix, at);
+}
+#else
+std::size_t FindFolded(std::string_view text, std::string_view prefix, std::size_t from) {
+    return FindFoldedByBytes(text, prefix, from);
+}
+#endif
+
+}  // namespace
+
+std::size_t FindPrefix(std::string_view text, std::string_view prefix, std::size_t from,
+                       bool caseSensitive) {
+    if (caseSensitive) return text.find(prefix, from);
+    if (prefix.empty()) return from <= text.size() ? from : std::string_view::npos;
+    return FindFolded(text, prefix, from);
 }
 
 }  // namespace lq

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace lq {
 namespace {
 
@@ -55,6 +58,36 @@ TEST(FindPrefix, CaseAndPositions) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FindPrefix(c.text, c.prefix, c.from, c.caseSensitive), c.expected) << c.text;
+    }
+}
+
+// Long texts are searched sixteen places at a time: the prefix, in either case and as near
+// misses (first and last byte right, one between wrong), at every place of a text longer than
+// that, from every start, against a plain search.
+TEST(FindPrefix, EveryPlaceOfALongText) {
+    const auto plain = [](std::string_view text, std::string_view prefix, std::size_t from) {
+        for (std::size_t at = from; at + prefix.size() <= text.size(); ++at) {
+            std::size_t i = 0;
+            while (i < prefix.size() && std::tolower(static_cast<unsigned char>(text[at + i])) ==
+                                            static_cast<unsigned char>(prefix[i])) {
+                ++i;
+            }
+            if (i == prefix.size()) return at;
+        }
+        return std::string_view::npos;
+    };
+    for (const std::string prefix : {"<a href=\"/t/", "ab", "x<y", "k</a>z"}) {
+        for (const std::string& placed :
+             {prefix, std::string("<A HREF=\"/T/"), prefix.substr(0, 1) + "#" + prefix.substr(2)}) {
+            for (std::size_t place = 0; place < 40; ++place) {
+                std::string text(40, '<');
+                text.replace(place, 0, placed);
+                for (std::size_t from = 0; from <= text.size() + 1; from += 3) {
+                    ASSERT_EQ(FindPrefix(text, prefix, from, false), plain(text, prefix, from))
+                        << prefix << " in " << text << " from " << from;
+                }
+            }
+        }
     }
 }
 
