@@ -15,7 +15,8 @@ namespace lq {
 std::string LiteralPrefix(std::string_view pattern, bool caseSensitive);
 
 // The first offset at or after from where prefix occurs in text (ASCII letters compared
-// without case when caseSensitive is false), or npos.
+// without case when caseSensitive is false, when prefix must be in lower case, as
+// LiteralPrefix gives it), or npos.
 std::size_t FindPrefix(std::string_view text, std::string_view prefix, std::size_t from,
                        bool caseSensitive);
 

@@ -1,5 +1,6 @@
 // The share-search site's format, as the site profile in force describes it: search and go
-// addresses, the pager, hits and go targets. Pure text work over GBK texts; fetches nothing.
+// addresses, the pager, hits and go targets. Pure text work over GBK texts (the hits' shown
+// fields are UTF-8, as the fronts show them); fetches nothing.
 #pragma once
 
 #include <cstdint>

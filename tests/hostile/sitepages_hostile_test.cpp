@@ -206,7 +206,7 @@ TEST_F(HostileSiteTest, InvalidUtf8AndZeroBytesInPages) {
     RunSearch();
     const auto rows = view.Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], GbkToUtf8(Utf8ToGbk(broken)));
+    EXPECT_EQ(rows[0][1], "bad??????name");  // one "?" for each byte that is no UTF-8
     EXPECT_EQ(rows[0][1].find('\0'), std::string::npos);
     EXPECT_NE(rows[0][1].find('?'), std::string::npos);
     EXPECT_EQ(rows[0][4], "http://pan.example.com/s/1a1");

@@ -76,9 +76,11 @@ TEST(FindPrefix, EveryPlaceOfALongText) {
         }
         return std::string_view::npos;
     };
-    for (const std::string prefix : {"<a href=\"/t/", "ab", "x<y", "k</a>z"}) {
+    for (const std::string prefix : {"<a href=\"/t/", "ab", "x<y", "k</a>z", "a<b"}) {
+        std::string upper = prefix;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         for (const std::string& placed :
-             {prefix, std::string("<A HREF=\"/T/"), prefix.substr(0, 1) + "#" + prefix.substr(2)}) {
+             {prefix, upper, prefix.substr(0, 1) + "#" + prefix.substr(2)}) {
             for (std::size_t place = 0; place < 40; ++place) {
                 std::string text(40, '<');
                 text.replace(place, 0, placed);
