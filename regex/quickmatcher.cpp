@@ -167,9 +167,11 @@ struct Step {
     // kRun, greedy: giving characters back can never help, since none of them can start what
     // follows (a literal, or the end).
     bool keepsAll = false;
-    // kRun, lazy: what follows starts with jumpByte, so the run ends only where it stands.
+    // kRun, lazy: what follows is the literal jumpTo, which starts with jumpByte, so the run
+    // ends only where the whole literal stands.
     bool jumps = false;
     char jumpByte = 0;
+    const Node* jumpTo = nullptr;
     bool stopsAtLineFeed = false;  // kRun that jumps: "." rather than every character
 };
 
@@ -633,6 +635,7 @@ private:
         if (!run.set.All() && !run.set.AllButLineFeed()) return;
         step.jumps = true;
         step.jumpByte = first;
+        step.jumpTo = next.node;
         step.stopsAtLineFeed = !run.set.All();
     }
 
@@ -878,21 +881,35 @@ private:
     }
 
     // Where a lazy run that jumps may stop next, from from on: the next place its following
-    // byte stands, if the run can reach it (a run of "." cannot pass a line feed). last is the
-    // place it stopped before (kNone for none): a line feed there ends the run.
+    // literal stands, if the run can reach it (a run of "." cannot pass a line feed). A place
+    // where only the literal's first byte stands is passed over here rather than tried, since
+    // what follows the run fails there at once. last is the place it stopped before (kNone for
+    // none): a line feed there ends the run.
     std::size_t Stop(const Step& step, std::size_t from, std::size_t last) {
         const char* base = text_.data();
         if (step.stopsAtLineFeed && last != kNone && text_[last] == '\n') return kNone;
-        if (from >= limit_) return kNone;
-        const void* found = std::memchr(base + from, step.jumpByte, limit_ - from);
-        const std::size_t to =
-            found == nullptr ? limit_
-                             : static_cast<std::size_t>(static_cast<const char*>(found) - base);
-        steps_ -= static_cast<std::int64_t>((to - from) / 16);
+        std::size_t to = from;
+        while (true) {
+            if (to >= limit_) return kNone;
+            const void* found = std::memchr(base + to, step.jumpByte, limit_ - to);
+            const std::size_t next =
+                found == nullptr ? limit_
+                                 : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+            steps_ -= static_cast<std::int64_t>((next - to) / 16);
+            if (found == nullptr) return kNone;
+            if (LiteralEnd(*step.jumpTo, text_, next, limit_) != kNone) {
+                to = next;
+                break;
+            }
+            // What trying the place would have cost: going back to the run, and the literal.
+            steps_ -= 2;
+            if (steps_ < 0) return kNone;
+            to = next + 1;
+        }
         if (step.stopsAtLineFeed && std::memchr(base + from, '\n', to - from) != nullptr) {
             return kNone;
         }
-        return found == nullptr ? kNone : to;
+        return to;
     }
 
     const QuickMatcher::Program& program_;

@@ -46,6 +46,10 @@ TEST(QuickMatcher, GivesTheLeftmostFirstChoiceWithEveryGroup) {
         {"a.*?\nb", true, "ax\nb", "0-4"},
         {"a.*?\nb", true, "a\nc\nb", "none"},  // not past the line feed it stopped at
         {"a([\\s\\S]*?)b", true, "ax\nb", "0-4 1-3"},
+        // Passing places where only the literal's first byte stands, but not a line feed.
+        {"a(.*?)bc", true, "abxbc", "0-5 1-3"},
+        {"a.*?bc", true, "abx\nbc", "none"},
+        {"a(.*?)<Bk>", false, "a<b><B\xe2\x84\xaa>", "0-10 1-4"},
         // Greedy runs give back characters until the rest matches.
         {"a([a-z]*)([a-z])c", true, "abbbc", "0-5 1-3 3-4"},
         {"([0-9]{1,})x", true, "123x", "0-4 0-3"},
