@@ -192,6 +192,11 @@ public:
         : pattern_(pattern), caseSensitive_(caseSensitive) {}
 
     bool Parse(Sequence& top, int& groups) {
+        // A leading "(?s)" lets "." take line feeds too, in the whole pattern.
+        if (pattern_.starts_with("(?s)")) {
+            dotTakesLineFeed_ = true;
+            at_ = 4;
+        }
         std::vector<Sequence> alternatives;
         if (!Alternatives(alternatives, 0) || at_ != pattern_.size()) return false;
         if (alternatives.size() == 1) {
@@ -298,7 +303,7 @@ private:
         if (ch == '.') {
             ++at_;
             set.ascii.set();
-            set.ascii.reset('\n');
+            if (!dotTakesLineFeed_) set.ascii.reset('\n');
             set.longS = set.kelvin = set.others = true;
             return true;
         }
@@ -478,6 +483,7 @@ private:
     std::size_t at_ = 0;
     int groups_ = 0;
     int nodes_ = 0;
+    bool dotTakesLineFeed_ = false;
 };
 
 // Literal compares without case byte for byte as (text | caseBits) == literal, eight at a time.

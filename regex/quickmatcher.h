@@ -45,8 +45,9 @@ public:
     enum class Outcome { kMatch, kNoMatch, kUnsure };
 
     // The matcher for a pattern in RE2's syntax (UTF-8, compiled as RE2 compiles it with "."
-    // stopping at a line feed and leftmost-first choice), or null when the pattern uses
-    // anything outside what it handles: assertions, flags, quantified groups, back-references,
+    // stopping at a line feed unless the pattern begins with "(?s)", and leftmost-first
+    // choice), or null when the pattern uses anything outside what it handles: assertions,
+    // other flags, quantified groups, back-references,
     // Unicode classes, non-ASCII characters in classes, a non-ASCII character that has case
     // forms without case sensitivity, or a pattern too large.
     static std::unique_ptr<QuickMatcher> Make(std::string_view utf8Pattern, bool caseSensitive);

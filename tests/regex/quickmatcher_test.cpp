@@ -50,6 +50,11 @@ TEST(QuickMatcher, GivesTheLeftmostFirstChoiceWithEveryGroup) {
         {"a(.*?)bc", true, "abxbc", "0-5 1-3"},
         {"a.*?bc", true, "abx\nbc", "none"},
         {"a(.*?)<Bk>", false, "a<b><B\xe2\x84\xaa>", "0-10 1-4"},
+        // A leading "(?s)" lets "." take a line feed; no other flag group is taken.
+        {"(?s)a(.*?)b", true, "ax\nb", "0-4 1-3"},
+        {"(?s)a.b|c", true, "a\nb", "0-3"},
+        {"(?i)a", true, "a", "refused"},
+        {"a(?s).", true, "a\n", "refused"},
         // Greedy runs give back characters until the rest matches.
         {"a([a-z]*)([a-z])c", true, "abbbc", "0-5 1-3 3-4"},
         {"([0-9]{1,})x", true, "123x", "0-4 0-3"},
