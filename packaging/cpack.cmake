@@ -26,8 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMAQUEST_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's texts are Chinese: without a CJK font they show as boxes.
+# The window's texts are Chinese: without a CJK font they show as boxes. ICU is loaded when a
+# text first needs composing, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+if(LUMAQUEST_ICU_PACKAGE)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${LUMAQUEST_ICU_PACKAGE}")
+endif()
 # lumaquest-cli's completion is a bash-completion script; it works only with that package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -1,13 +1,68 @@
 // Composition of combining sequences with ICU's NFC normalizer, one sequence at a time (Linux).
-#include "regex/composition.h"
+// ICU is loaded the first time a text needs it rather than with the program: most texts are
+// ASCII or come back from GBK as they are and never get here, and the C++ runtime ICU brings
+// along is most of what the command line would otherwise pay at every start. Only ICU's C
+// calls are used, so nothing of one C++ runtime crosses into another.
+#include <dlfcn.h>
+#include <unicode/unorm2.h>
+#include <unicode/uvernum.h>
 
-#include <unicode/normalizer2.h>
-#include <unicode/stringpiece.h>
-#include <unicode/unistr.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "regex/composition.h"
+#include "text/utf8.h"
 
 namespace lq {
 
 namespace {
+
+// ICU's C names carry its version (unorm2_normalize is a macro for unorm2_normalize_72): the
+// names looked up are the ones its headers give.
+#define LQ_ICU_NAME_TEXT(name) #name
+#define LQ_ICU_NAME(name) LQ_ICU_NAME_TEXT(name)
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+struct LibraryCloser {
+    void operator()(void* library) const { dlclose(library); }
+};
+
+// The normalizer's three calls, or none when ICU could not be loaded.
+struct IcuNfc {
+    std::unique_ptr<void, LibraryCloser> library;
+    const UNormalizer2* nfc = nullptr;
+    decltype(&unorm2_hasBoundaryBefore) hasBoundaryBefore = nullptr;
+    decltype(&unorm2_normalize) normalize = nullptr;
+
+    bool Usable() const { return nfc != nullptr && hasBoundaryBefore && normalize; }
+};
+
+IcuNfc LoadIcu() {
+    IcuNfc icu;
+    icu.library.reset(dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL));
+    if (!icu.library) return icu;
+    void* const library = icu.library.get();
+    const auto getNfc = reinterpret_cast<decltype(&unorm2_getNFCInstance)>(
+        dlsym(library, LQ_ICU_NAME(unorm2_getNFCInstance)));
+    icu.hasBoundaryBefore = reinterpret_cast<decltype(&unorm2_hasBoundaryBefore)>(
+        dlsym(library, LQ_ICU_NAME(unorm2_hasBoundaryBefore)));
+    icu.normalize = reinterpret_cast<decltype(&unorm2_normalize)>(
+        dlsym(library, LQ_ICU_NAME(unorm2_normalize)));
+    if (getNfc != nullptr) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* nfc = getNfc(&status);
+        if (U_SUCCESS(status)) icu.nfc = nfc;
+    }
+    return icu;
+}
+
+// Loaded once for the process, by whichever thread gets here first.
+const IcuNfc& Icu() {
+    static const IcuNfc icu = LoadIcu();
+    return icu;
+}
 
 bool IsAscii(std::string_view text) {
     for (const char ch : text) {
@@ -16,38 +71,86 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
+void AppendUtf16(std::vector<UChar>& units, char32_t c) {
+    if (c < 0x10000) {
+        units.push_back(static_cast<UChar>(c));
+        return;
+    }
+    c -= 0x10000;
+    units.push_back(static_cast<UChar>(0xD800 + (c >> 10)));
+    units.push_back(static_cast<UChar>(0xDC00 + (c & 0x3FF)));
+}
+
+void AppendFromUtf16(std::string& utf8, const UChar* units, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        char32_t c = units[k];
+        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < count && units[k + 1] >= 0xDC00 &&
+            units[k + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[k + 1] - 0xDC00);
+            ++k;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        AppendUtf8(utf8, c);
+    }
+}
+
+// NFC of one sequence, or false when ICU refused it.
+bool AppendNormalized(const IcuNfc& icu, const std::vector<UChar>& sequence,
+                      std::vector<UChar>& room, std::string& utf8) {
+    const auto length = static_cast<int32_t>(sequence.size());
+    room.resize(sequence.size() * 3 + 8);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t made = icu.normalize(icu.nfc, sequence.data(), length, room.data(),
+                                           static_cast<int32_t>(room.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && made > 0) {
+            room.resize(static_cast<std::size_t>(made));
+            continue;
+        }
+        if (U_FAILURE(status) || made < 0) return false;
+        AppendFromUtf16(utf8, room.data(), static_cast<std::size_t>(made));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string ComposeCombiningSequences(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || nfc == nullptr) return std::string(utf8);
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    icu::UnicodeString composed;
-    // A segment runs from one character that starts a sequence up to the next one.
-    const auto flush = [&](int32_t begin, int32_t end) {
-        const icu::UnicodeString segment = source.tempSubStringBetween(begin, end);
-        if (segment.countChar32() <= 1) {
-            composed.append(segment);
-            return;
+    const IcuNfc& icu = Icu();
+    if (!icu.Usable()) return std::string(utf8);
+    std::string composed;
+    composed.reserve(utf8.size());
+    std::vector<UChar> sequence;  // the sequence's characters as UTF-16
+    std::vector<UChar> room;
+    std::size_t sequenceStart = 0;  // where the sequence's bytes begin in utf8
+    std::size_t sequenceCharacters = 0;
+    // A sequence runs from one character that starts a sequence up to the next one; a
+    // character standing alone keeps its bytes.
+    const auto flush = [&](std::size_t end) {
+        const std::string_view bytes = utf8.substr(sequenceStart, end - sequenceStart);
+        if (sequenceCharacters <= 1 || !AppendNormalized(icu, sequence, room, composed)) {
+            composed.append(bytes);
         }
-        UErrorCode segmentStatus = U_ZERO_ERROR;
-        const icu::UnicodeString normalized = nfc->normalize(segment, segmentStatus);
-        composed.append(U_SUCCESS(segmentStatus) ? normalized : segment);
+        sequence.clear();
+        sequenceCharacters = 0;
+        sequenceStart = end;
     };
-    int32_t segmentStart = 0;
-    for (int32_t at = 0; at < source.length(); at = source.moveIndex32(at, 1)) {
-        if (at > segmentStart && nfc->hasBoundaryBefore(source.char32At(at))) {
-            flush(segmentStart, at);
-            segmentStart = at;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const Utf8Char read = ReadUtf8Char(utf8, at);
+        const char32_t c = read.length == 0 ? kReplacement : read.codePoint;
+        if (sequenceCharacters > 0 && icu.hasBoundaryBefore(icu.nfc, static_cast<UChar32>(c))) {
+            flush(at);
         }
+        AppendUtf16(sequence, c);
+        ++sequenceCharacters;
+        at += read.length == 0 ? 1 : read.length;
     }
-    flush(segmentStart, source.length());
-    std::string result;
-    composed.toUTF8String(result);
-    return result;
+    flush(utf8.size());
+    return composed;
 }
 
 }  // namespace lq
