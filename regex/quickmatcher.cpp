@@ -894,8 +894,7 @@ private:
     std::size_t Stop(const Step& step, std::size_t from, std::size_t last) {
         const char* base = text_.data();
         if (step.stopsAtLineFeed && last != kNone && text_[last] == '\n') return kNone;
-        std::size_t to = from;
-        while (true) {
+        for (std::size_t to = from;;) {
             if (to >= limit_) return kNone;
             const void* found = std::memchr(base + to, step.jumpByte, limit_ - to);
             const std::size_t next =
@@ -903,19 +902,16 @@ private:
                                  : static_cast<std::size_t>(static_cast<const char*>(found) - base);
             steps_ -= static_cast<std::int64_t>((next - to) / 16);
             if (found == nullptr) return kNone;
-            if (LiteralEnd(*step.jumpTo, text_, next, limit_) != kNone) {
-                to = next;
-                break;
+            // A run of "." passes no line feed, so it looks no further than its line.
+            if (step.stopsAtLineFeed && std::memchr(base + to, '\n', next - to) != nullptr) {
+                return kNone;
             }
+            if (LiteralEnd(*step.jumpTo, text_, next, limit_) != kNone) return next;
             // What trying the place would have cost: going back to the run, and the literal.
             steps_ -= 2;
-            if (steps_ < 0) return kNone;
+            if (steps_ < 0 || (step.stopsAtLineFeed && text_[next] == '\n')) return kNone;
             to = next + 1;
         }
-        if (step.stopsAtLineFeed && std::memchr(base + from, '\n', to - from) != nullptr) {
-            return kNone;
-        }
-        return to;
     }
 
     const QuickMatcher::Program& program_;

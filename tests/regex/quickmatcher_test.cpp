@@ -150,5 +150,17 @@ TEST(QuickMatcher, SaysItIsUnsureWhenTheStepsRunOut) {
     }
 }
 
+TEST(QuickMatcher, ADotGapLooksNoFurtherThanItsLine) {
+    // Places where the literal's first byte stands after the line's end cost nothing: the
+    // answer comes within a few steps, however many such lines follow.
+    const auto matcher = QuickMatcher::Make("a.*?</li>", true);
+    std::string text = "a<b>\n";
+    for (int i = 0; i < 10000; ++i) text += "<b>\n";
+    std::vector<QuickSpan> spans;
+    std::int64_t steps = 100;
+    EXPECT_EQ(matcher->MatchAt(text, 0, text.size(), false, spans, steps),
+              QuickMatcher::Outcome::kNoMatch);
+}
+
 }  // namespace
 }  // namespace lq
