@@ -41,7 +41,10 @@ struct IcuNfc {
 
 IcuNfc LoadIcu() {
     IcuNfc icu;
-    icu.library.reset(dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL));
+    // Never unloaded, even when the handle is closed at exit: another thread may still be
+    // composing then.
+    icu.library.reset(
+        dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
     if (!icu.library) return icu;
     void* const library = icu.library.get();
     const auto getNfc = reinterpret_cast<decltype(&unorm2_getNFCInstance)>(
@@ -127,26 +130,31 @@ std::string ComposeCombiningSequences(std::string_view utf8) {
     std::vector<UChar> room;
     std::size_t sequenceStart = 0;  // where the sequence's bytes begin in utf8
     std::size_t sequenceCharacters = 0;
+    bool sequenceWellFormed = true;
     // A sequence runs from one character that starts a sequence up to the next one; a
     // character standing alone keeps its bytes.
     const auto flush = [&](std::size_t end) {
         const std::string_view bytes = utf8.substr(sequenceStart, end - sequenceStart);
-        if (sequenceCharacters <= 1 || !AppendNormalized(icu, sequence, room, composed)) {
+        const bool composes = sequenceCharacters > 1 || !sequenceWellFormed;
+        if (!composes || !AppendNormalized(icu, sequence, room, composed)) {
             composed.append(bytes);
         }
         sequence.clear();
         sequenceCharacters = 0;
+        sequenceWellFormed = true;
         sequenceStart = end;
     };
     std::size_t at = 0;
     while (at < utf8.size()) {
         const Utf8Char read = ReadUtf8Char(utf8, at);
+        // A stray byte is read as U+FFFD, so what comes out is well-formed.
         const char32_t c = read.length == 0 ? kReplacement : read.codePoint;
         if (sequenceCharacters > 0 && icu.hasBoundaryBefore(icu.nfc, static_cast<UChar32>(c))) {
             flush(at);
         }
         AppendUtf16(sequence, c);
         ++sequenceCharacters;
+        sequenceWellFormed = sequenceWellFormed && read.length != 0;
         at += read.length == 0 ? 1 : read.length;
     }
     flush(utf8.size());

@@ -24,6 +24,7 @@ TEST(ComposeCombiningSequences, ComposesSequencesAndKeepsLoneCharacters) {
         {"\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},      // Hangul jamo L + V -> syllable 가
         {"\xEF\xA4\xAC\xCC\x81", "\xE9\x83\x8E\xCC\x81"},  // U+F92C + acute: a sequence
         {"x\xCC\x81", "x\xCC\x81"},                        // nothing to compose with
+        {"\xE4\xB8\xAD\xFF", "\xE4\xB8\xAD\xEF\xBF\xBD"},  // a stray byte comes out as U+FFFD
     };
     for (const Case& c : cases) EXPECT_EQ(ComposeCombiningSequences(c.utf8), c.expected) << c.utf8;
 }
