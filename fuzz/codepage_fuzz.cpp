@@ -35,6 +35,14 @@ bool IconvAll(const char* to, const char* from, std::string_view input, std::str
     return true;
 }
 
+// Unicode's tag characters (U+E0000 to U+E007F), which the C library's iconv drops without a
+// word when it writes a code page; the program writes "?" for them, as for every character GBK
+// lacks, so iconv is no oracle for a text that holds one.
+bool HoldsTagCharacter(std::string_view utf8) {
+    return utf8.find("\xF3\xA0\x80") != std::string_view::npos ||
+           utf8.find("\xF3\xA0\x81") != std::string_view::npos;
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -104,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(back.find(kUtf8Replacement) == std::string::npos,
             "Utf8ToGbk writes only characters GBK can decode again");
     Require(lq::Utf8ToGbk(back) == gbk, "GBK written by Utf8ToGbk round-trips");
-    if (IsValidUtf8(text) && IconvAll("CP936", "UTF-8", text, oracle)) {
+    if (IsValidUtf8(text) && !HoldsTagCharacter(text) && IconvAll("CP936", "UTF-8", text, oracle)) {
         Require(gbk == oracle, "Utf8ToGbk agrees with iconv CP936 on text iconv converts whole");
     }
 
