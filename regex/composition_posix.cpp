@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "regex/composition.h"
+#include "text/codepage.h"
 #include "text/utf8.h"
 
 namespace lq {
@@ -74,33 +75,10 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-void AppendUtf16(std::vector<UChar>& units, char32_t c) {
-    if (c < 0x10000) {
-        units.push_back(static_cast<UChar>(c));
-        return;
-    }
-    c -= 0x10000;
-    units.push_back(static_cast<UChar>(0xD800 + (c >> 10)));
-    units.push_back(static_cast<UChar>(0xDC00 + (c & 0x3FF)));
-}
-
-void AppendFromUtf16(std::string& utf8, const UChar* units, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        char32_t c = units[k];
-        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < count && units[k + 1] >= 0xDC00 &&
-            units[k + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[k + 1] - 0xDC00);
-            ++k;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = kReplacement;
-        }
-        AppendUtf8(utf8, c);
-    }
-}
-
-// NFC of one sequence, or false when ICU refused it.
-bool AppendNormalized(const IcuNfc& icu, const std::vector<UChar>& sequence,
-                      std::vector<UChar>& room, std::string& utf8) {
+// NFC of one sequence, appended as UTF-8, or false when ICU refused it.
+bool AppendNormalized(const IcuNfc& icu, std::string_view utf8Sequence, std::vector<UChar>& room,
+                      std::string& utf8) {
+    const std::u16string sequence = ToUtf16(utf8Sequence, kCodePageUtf8);
     const auto length = static_cast<int32_t>(sequence.size());
     room.resize(sequence.size() * 3 + 8);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -112,7 +90,8 @@ bool AppendNormalized(const IcuNfc& icu, const std::vector<UChar>& sequence,
             continue;
         }
         if (U_FAILURE(status) || made < 0) return false;
-        AppendFromUtf16(utf8, room.data(), static_cast<std::size_t>(made));
+        utf8 += FromUtf16(std::u16string_view(room.data(), static_cast<std::size_t>(made)),
+                          kCodePageUtf8);
         return true;
     }
     return false;
@@ -126,20 +105,19 @@ std::string ComposeCombiningSequences(std::string_view utf8) {
     if (!icu.Usable()) return std::string(utf8);
     std::string composed;
     composed.reserve(utf8.size());
-    std::vector<UChar> sequence;  // the sequence's characters as UTF-16
     std::vector<UChar> room;
     std::size_t sequenceStart = 0;  // where the sequence's bytes begin in utf8
     std::size_t sequenceCharacters = 0;
     bool sequenceWellFormed = true;
     // A sequence runs from one character that starts a sequence up to the next one; a
-    // character standing alone keeps its bytes.
+    // character standing alone keeps its bytes, and a stray byte goes through as U+FFFD, so
+    // what comes out is well-formed. The code-page conversions end a text at a zero byte, so a
+    // sequence that starts with one keeps its bytes too.
     const auto flush = [&](std::size_t end) {
         const std::string_view bytes = utf8.substr(sequenceStart, end - sequenceStart);
-        const bool composes = sequenceCharacters > 1 || !sequenceWellFormed;
-        if (!composes || !AppendNormalized(icu, sequence, room, composed)) {
-            composed.append(bytes);
-        }
-        sequence.clear();
+        const bool composes =
+            (sequenceCharacters > 1 || !sequenceWellFormed) && bytes.front() != '\0';
+        if (!composes || !AppendNormalized(icu, bytes, room, composed)) composed.append(bytes);
         sequenceCharacters = 0;
         sequenceWellFormed = true;
         sequenceStart = end;
@@ -147,12 +125,10 @@ std::string ComposeCombiningSequences(std::string_view utf8) {
     std::size_t at = 0;
     while (at < utf8.size()) {
         const Utf8Char read = ReadUtf8Char(utf8, at);
-        // A stray byte is read as U+FFFD, so what comes out is well-formed.
         const char32_t c = read.length == 0 ? kReplacement : read.codePoint;
         if (sequenceCharacters > 0 && icu.hasBoundaryBefore(icu.nfc, static_cast<UChar32>(c))) {
             flush(at);
         }
-        AppendUtf16(sequence, c);
         ++sequenceCharacters;
         sequenceWellFormed = sequenceWellFormed && read.length != 0;
         at += read.length == 0 ? 1 : read.length;
