@@ -56,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // takes the address as given.
     Require(path == "/" || address.ends_with(path), "UrlPath is the tail of the address");
 
+    const lq::UrlPieces pieces = lq::SplitUrl(address);
+    Require(pieces.host == host && pieces.hostAndPort == hostAndPort && pieces.port == port &&
+                pieces.path == path,
+            "one cut gives every piece as its own function does");
+
     if (const auto target = lq::MakeRequestTarget(address)) {
         Require(target->port >= 1 && target->port <= 65535, "a sent address names a real port");
         Require(target->port == port, "the target's port is UrlPort");

@@ -57,8 +57,9 @@ std::optional<std::string> RedirectAddress(std::string_view requested,
     const std::size_t colon = location.find(':');
     if (colon != std::string::npos && colon < location.find_first_of("/?#")) return std::nullopt;
 
-    const std::string origin = scheme + "//" + UrlHost(requested, true);
-    const std::string path = UrlPath(requested);
+    const UrlPieces pieces = SplitUrl(requested);
+    const std::string origin = scheme + "//" + pieces.hostAndPort;
+    const std::string& path = pieces.path;
     const std::string pathOnly = path.substr(0, path.find_first_of("?#"));
     if (location.starts_with('/')) return origin + location;
     if (location.starts_with('?')) return origin + pathOnly + location;

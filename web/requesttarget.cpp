@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <utility>
 
 #include "web/url.h"
 
@@ -62,16 +63,18 @@ bool CurlReadsSameHost(const std::string& url, const std::string& host, int port
 }  // namespace
 
 bool AddressForgesLines(std::string_view address) {
-    return HasLineBreakOrZero(UrlHost(address, true)) || HasLineBreakOrZero(UrlPath(address));
+    const UrlPieces pieces = SplitUrl(address);
+    return HasLineBreakOrZero(pieces.hostAndPort) || HasLineBreakOrZero(pieces.path);
 }
 
 std::optional<RequestTarget> MakeRequestTarget(std::string_view address) {
     RequestTarget target;
     target.secure = IsSecureAddress(address);
-    target.host = UrlHost(address);
-    target.hostAndPort = UrlHost(address, true);
-    target.port = UrlPort(address);
-    target.path = UrlPath(address);
+    UrlPieces pieces = SplitUrl(address);
+    target.host = std::move(pieces.host);
+    target.hostAndPort = std::move(pieces.hostAndPort);
+    target.port = pieces.port;
+    target.path = std::move(pieces.path);
     if (target.host.empty() || target.port < 1 || target.port > 65535 ||
         HasLineBreakOrZero(target.hostAndPort) || HasLineBreakOrZero(target.path)) {
         return std::nullopt;

@@ -48,6 +48,11 @@ TEST(UrlSplitting, CutsEveryAddressIntoHostPortAndPath) {
         EXPECT_EQ(UrlHost(c.address, true), c.hostWithPort);
         EXPECT_EQ(UrlPort(c.address), c.port);
         EXPECT_EQ(UrlPath(c.address), c.path);
+        const UrlPieces pieces = SplitUrl(c.address);
+        EXPECT_EQ(pieces.host, c.host);
+        EXPECT_EQ(pieces.hostAndPort, c.hostWithPort);
+        EXPECT_EQ(pieces.port, c.port);
+        EXPECT_EQ(pieces.path, c.path);
     }
 }
 
