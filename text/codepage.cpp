@@ -225,46 +225,11 @@ std::string GbkToUtf8(std::string_view gbk) {
     return utf8;
 }
 
-namespace {
-
-// By UTF-16 unit: whether the character comes back from its GBK form unchanged. Made once, from
-// the GBK side: a character comes back exactly when some code decodes to it and that code is
-// the one it encodes to, and there are far fewer codes than units.
-const std::vector<std::uint8_t>& GbkRoundTrips() {
-    static const std::vector<std::uint8_t> roundTrips = [] {
-        const Cp936Table& table = Cp936Table::Get();
-        std::vector<std::uint8_t> result(0x10000, 0);
-        const auto mark = [&](char16_t unit, std::uint16_t code) {
-            if (unit >= 0x80 && !IsHighSurrogate(unit) && !IsLowSurrogate(unit) &&
-                table.Encode(unit) == code) {
-                result[unit] = 1;
-            }
-        };
-        // A lone lead byte is read as the start of a pair, never as itself.
-        for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
-            const auto single = static_cast<unsigned char>(byte);
-            if (!Cp936Table::IsLead(single)) mark(table.DecodeSingle(single), single);
-        }
-        for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-            for (unsigned second = 0x40; second <= 0xFE; ++second) {
-                const auto l = static_cast<unsigned char>(lead);
-                const auto s = static_cast<unsigned char>(second);
-                if (!Cp936Table::IsLead(l) || !Cp936Table::IsSecond(s)) continue;
-                mark(table.DecodePair(l, s), static_cast<std::uint16_t>(lead << 8 | second));
-            }
-        }
-        return result;
-    }();
-    return roundTrips;
-}
-
-}  // namespace
-
 bool RoundTripsThroughGbk(std::string_view utf8) {
     static_assert(std::endian::native == std::endian::little, "bytes are read eight at a time");
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-    const std::uint8_t* roundTrips = GbkRoundTrips().data();
+    const std::uint8_t* comesBack = Cp936Table::Get().ComesBackByUnit();
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     std::size_t at = 0;
@@ -287,13 +252,13 @@ bool RoundTripsThroughGbk(std::string_view utf8) {
         while (at < size && bytes[at] >= 0x80) {
             // Three bytes, as most characters here are (Chinese): read directly.
             if (const char32_t codePoint = ThreeByteChar(bytes, at, size)) {
-                if (!roundTrips[codePoint]) return false;
+                if (!comesBack[codePoint]) return false;
                 at += 3;
                 continue;
             }
             const DecodedChar ch = DecodeUtf8(utf8.substr(at));
             // An ill-formed sequence decodes to U+FFFD, which GBK lacks.
-            if (ch.codePoint >= 0x10000 || !roundTrips[ch.codePoint]) return false;
+            if (ch.codePoint >= 0x10000 || !comesBack[ch.codePoint]) return false;
             at += ch.length;
         }
     }

@@ -16,7 +16,8 @@ const Cp936Table& Cp936Table::Get() {
 Cp936Table::Cp936Table()
     : singles_(0x80, 0),
       pairs_(static_cast<std::size_t>(kLastLead - kFirstLead + 1) * kSecondCount, 0),
-      encode_(0x10000, 0) {
+      encode_(0x10000, 0),
+      comesBack_(0x10000, 0) {
     const Cp936Decoder decoder;
     if (!decoder.Valid()) return;  // no code page 936 here: every non-ASCII byte is unknown
     std::vector<unsigned char> seconds;
@@ -33,9 +34,11 @@ Cp936Table::Cp936Table()
             const unsigned second = seconds[i];
             const char16_t unit = row[i];
             pairs_[(lead - kFirstLead) * kSecondCount + (second - kFirstSecond)] = unit;
-            // The first pair that names a character is the one it encodes to.
+            // The first pair that names a character is the one it encodes to, and decodes to
+            // that character again.
             if (unit >= 0x80 && encode_[unit] == 0) {
                 encode_[unit] = static_cast<std::uint16_t>(lead << 8 | second);
+                comesBack_[unit] = 1;
             }
         }
     }
@@ -43,7 +46,10 @@ Cp936Table::Cp936Table()
         const char single = static_cast<char>(byte);
         const char16_t unit = decoder.DecodeOne(&single, 1);
         singles_[byte - 0x80] = unit;
-        if (unit >= 0x80) encode_[unit] = static_cast<std::uint16_t>(byte);
+        if (unit >= 0x80) {
+            encode_[unit] = static_cast<std::uint16_t>(byte);
+            comesBack_[unit] = IsLead(static_cast<unsigned char>(byte)) ? 0 : 1;
+        }
     }
 }
 

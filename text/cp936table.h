@@ -28,6 +28,10 @@ public:
     // The GBK form of a character of U+0080 to U+FFFF: 0 when there is none, a value below
     // 0x100 for a single byte, otherwise lead * 256 + second.
     std::uint16_t Encode(char16_t unit) const { return encode_[unit]; }
+    // By UTF-16 unit, 1 when the character comes back unchanged from its GBK form read again,
+    // else 0: it has a code, and that code is not a single byte that is also a lead byte (such a
+    // byte is read as the start of a pair). Made with the rest of the table.
+    const std::uint8_t* ComesBackByUnit() const { return comesBack_.data(); }
 
     static bool IsLead(unsigned char byte) { return byte >= kFirstLead && byte <= kLastLead; }
     static bool IsSecond(unsigned char byte) {
@@ -43,9 +47,10 @@ private:
     static constexpr unsigned char kLastSecond = 0xFE;
     static constexpr std::size_t kSecondCount = kLastSecond - kFirstSecond + 1;
 
-    std::vector<char16_t> singles_;      // bytes 0x80-0xFF
-    std::vector<char16_t> pairs_;        // (lead - 0x81) * 191 + (second - 0x40)
-    std::vector<std::uint16_t> encode_;  // indexed by UTF-16 unit
+    std::vector<char16_t> singles_;        // bytes 0x80-0xFF
+    std::vector<char16_t> pairs_;          // (lead - 0x81) * 191 + (second - 0x40)
+    std::vector<std::uint16_t> encode_;    // indexed by UTF-16 unit
+    std::vector<std::uint8_t> comesBack_;  // indexed by UTF-16 unit; 1 or 0
 };
 
 }  // namespace lq
