@@ -112,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(back.find(kUtf8Replacement) == std::string::npos,
             "Utf8ToGbk writes only characters GBK can decode again");
     Require(lq::Utf8ToGbk(back) == gbk, "GBK written by Utf8ToGbk round-trips");
+    Require(lq::RoundTripsThroughGbk(input) == (back == input),
+            "RoundTripsThroughGbk says exactly when GBK gives the text back");
     if (IsValidUtf8(text) && !HoldsTagCharacter(text) && IconvAll("CP936", "UTF-8", text, oracle)) {
         Require(gbk == oracle, "Utf8ToGbk agrees with iconv CP936 on text iconv converts whole");
     }
