@@ -22,13 +22,11 @@ std::string Hex(const char* format, std::uint32_t value) {
     return buffer;
 }
 
-// Walks the text character by character. A valid character that keep accepts is copied as it
-// stands, a run of them at once; escape appends the output of any other valid character; a
-// byte that begins no valid character becomes U+FFFD.
+// Walks the text character by character, appending to out. A valid character that keep
+// accepts is copied as it stands, a run of them at once; escape appends the output of any other
+// valid character; a byte that begins no valid character becomes U+FFFD.
 template <typename Keep, typename Escape>
-std::string Transform(std::string_view text, Keep keep, Escape escape) {
-    std::string out;
-    out.reserve(text.size());
+void TransformInto(std::string& out, std::string_view text, Keep keep, Escape escape) {
     std::size_t kept = 0;  // where the run of characters copied as they stand began
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -48,6 +46,13 @@ std::string Transform(std::string_view text, Keep keep, Escape escape) {
         kept = i;
     }
     out.append(text.substr(kept));
+}
+
+template <typename Keep, typename Escape>
+std::string Transform(std::string_view text, Keep keep, Escape escape) {
+    std::string out;
+    out.reserve(text.size());
+    TransformInto(out, text, keep, escape);
     return out;
 }
 
@@ -97,16 +102,24 @@ std::string ValidUtf8(std::string_view bytes) {
         bytes, [](std::uint32_t) { return true; }, [](std::string&, std::uint32_t) {});
 }
 
-std::string EscapeField(std::string_view utf8) {
-    return Transform(
-        utf8, [](std::uint32_t codePoint) { return codePoint != '\\' && !IsControl(codePoint); },
-        [](std::string& out, std::uint32_t codePoint) {
+void AppendEscapedField(std::string& out, std::string_view utf8) {
+    TransformInto(
+        out, utf8,
+        [](std::uint32_t codePoint) { return codePoint != '\\' && !IsControl(codePoint); },
+        [](std::string& escaped, std::uint32_t codePoint) {
             if (codePoint == '\\') {
-                out += "\\\\";
+                escaped += "\\\\";
             } else {
-                EscapeControl(out, codePoint);
+                EscapeControl(escaped, codePoint);
             }
         });
+}
+
+std::string EscapeField(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendEscapedField(out, utf8);
+    return out;
 }
 
 std::string TerminalSafeText(std::string_view utf8) {
@@ -124,8 +137,18 @@ std::string JsonString(std::string_view utf8) {
 }
 
 std::string TabSeparatedLine(const PrintedRow& row) {
-    return EscapeField(row.sequence) + '\t' + EscapeField(row.name) + '\t' + EscapeField(row.size) +
-           '\t' + EscapeField(row.downloads) + '\t' + EscapeField(row.address) + '\n';
+    const std::string_view fields[] = {row.sequence, row.name, row.size, row.downloads,
+                                       row.address};
+    std::string line;
+    std::size_t size = std::size(fields);
+    for (const std::string_view field : fields) size += field.size();
+    line.reserve(size);
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (i > 0) line += '\t';
+        AppendEscapedField(line, fields[i]);
+    }
+    line += '\n';
+    return line;
 }
 
 std::string JsonLine(const PrintedRow& row) {
@@ -134,7 +157,7 @@ std::string JsonLine(const PrintedRow& row) {
                          row.sequence.find_first_not_of("0123456789") == std::string::npos &&
                          (row.sequence[0] != '0' || row.sequence.size() == 1);
     nlohmann::ordered_json line;
-    line["seq"] = numeric ? nlohmann::ordered_json(std::stoull(row.sequence))
+    line["seq"] = numeric ? nlohmann::ordered_json(std::stoull(std::string(row.sequence)))
                           : nlohmann::ordered_json(ValidUtf8(row.sequence));
     line["name"] = ValidUtf8(row.name);
     line["size"] = ValidUtf8(row.size);

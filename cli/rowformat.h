@@ -8,12 +8,12 @@
 
 namespace lq {
 
-struct PrintedRow {  // the five cells of a result row, UTF-8
-    std::string sequence;
-    std::string name;
-    std::string size;
-    std::string downloads;
-    std::string address;
+struct PrintedRow {  // the five cells of a result row, UTF-8, read where the row keeps them
+    std::string_view sequence;
+    std::string_view name;
+    std::string_view size;
+    std::string_view downloads;
+    std::string_view address;
 };
 
 // Invalid UTF-8 sequences replaced by U+FFFD, one per offending byte.

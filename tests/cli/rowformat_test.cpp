@@ -43,6 +43,8 @@ TEST(RowFormat, FieldEscapingKeepsEveryFieldOnOneLine) {
 TEST(RowFormat, LinesCarryFiveFieldsInOrder) {
     const PrintedRow row{"12", "名\t字", "1.5G", "120", "http://h/go/1a"};
     EXPECT_EQ(TabSeparatedLine(row), "12\t名\\t字\t1.5G\t120\thttp://h/go/1a\n");
+    // Empty cells keep their places.
+    EXPECT_EQ(TabSeparatedLine(PrintedRow{"", "n", "", "", ""}), "\tn\t\t\t\n");
     EXPECT_EQ(JsonLine(row),
               "{\"seq\":12,\"name\":\"名\\t字\",\"size\":\"1.5G\",\"downloads\":\"120\","
               "\"address\":\"http://h/go/1a\"}\n");
@@ -61,7 +63,8 @@ TEST(RowFormat, JsonLinesParseBackToTheirFields) {
         ASSERT_TRUE(parsed.has_value()) << line;
         ASSERT_EQ(parsed->size(), 5u);
         const char* keys[] = {"seq", "name", "size", "downloads", "address"};
-        const std::string values[] = {row.sequence, ValidUtf8(row.name), row.size, row.downloads,
+        const std::string values[] = {std::string(row.sequence), ValidUtf8(row.name),
+                                      std::string(row.size), std::string(row.downloads),
                                       ValidUtf8(row.address)};
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ((*parsed)[i].first, keys[i]);
