@@ -250,8 +250,20 @@ bool RoundTripsThroughGbk(std::string_view utf8) {
         if (at == size) break;
         if (bytes[at] == 0) return false;
         while (at < size && bytes[at] >= 0x80) {
-            // Three bytes, as most characters here are (Chinese): read directly.
-            if (const char32_t codePoint = ThreeByteChar(bytes, at, size)) {
+            // Three bytes, as most characters here are (Chinese): a lead of the form 1110xxxx
+            // and two continuation bytes, checked in one word. One that reads below U+0800 is
+            // ill-formed (overlong) and a surrogate has no code, so neither comes back.
+            if (at + 4 <= size) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, bytes + at, sizeof word);
+                if ((word & 0xC0C0F0U) == 0x8080E0U) {
+                    const std::uint32_t codePoint =
+                        (word & 0x0FU) << 12 | (word >> 2 & 0xFC0U) | (word >> 16 & 0x3FU);
+                    if (codePoint < 0x800 || !comesBack[codePoint]) return false;
+                    at += 3;
+                    continue;
+                }
+            } else if (const char32_t codePoint = ThreeByteChar(bytes, at, size)) {
                 if (!comesBack[codePoint]) return false;
                 at += 3;
                 continue;

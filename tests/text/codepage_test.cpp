@@ -243,6 +243,8 @@ TEST(RoundTripsThroughGbk, SaysExactlyWhenGbkGivesTheTextBack) {
         "\xc3",                                       // cut short
         "\xc0\xaf",                                   // overlong
         "\xed\xa0\x80",                               // a surrogate
+        "\xe0\x82\xb7 and more",  // the middle dot, which GBK holds, written overlong
+        "\xed\xa0\x80 and more",  // a surrogate with bytes after it
         "\xff",
         std::string("a\0b", 3),  // a zero byte ends the text for the conversions
     };
