@@ -8,6 +8,13 @@
 
 namespace lq {
 
+namespace {
+
+// A lone surrogate that a converter might give is no character UTF-8 can carry: none comes back.
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+}  // namespace
+
 const Cp936Table& Cp936Table::Get() {
     static const Cp936Table table;
     return table;
@@ -38,7 +45,7 @@ Cp936Table::Cp936Table()
             // that character again.
             if (unit >= 0x80 && encode_[unit] == 0) {
                 encode_[unit] = static_cast<std::uint16_t>(lead << 8 | second);
-                comesBack_[unit] = 1;
+                comesBack_[unit] = IsSurrogate(unit) ? 0 : 1;
             }
         }
     }
@@ -48,7 +55,8 @@ Cp936Table::Cp936Table()
         singles_[byte - 0x80] = unit;
         if (unit >= 0x80) {
             encode_[unit] = static_cast<std::uint16_t>(byte);
-            comesBack_[unit] = IsLead(static_cast<unsigned char>(byte)) ? 0 : 1;
+            comesBack_[unit] =
+                IsLead(static_cast<unsigned char>(byte)) || IsSurrogate(unit) ? 0 : 1;
         }
     }
 }

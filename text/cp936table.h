@@ -29,8 +29,8 @@ public:
     // 0x100 for a single byte, otherwise lead * 256 + second.
     std::uint16_t Encode(char16_t unit) const { return encode_[unit]; }
     // By UTF-16 unit, 1 when the character comes back unchanged from its GBK form read again,
-    // else 0: it has a code, and that code is not a single byte that is also a lead byte (such a
-    // byte is read as the start of a pair). Made with the rest of the table.
+    // else 0: it has a code, that code is not a single byte that is also a lead byte (such a
+    // byte is read as the start of a pair), and it is no lone surrogate. Made with the table.
     const std::uint8_t* ComesBackByUnit() const { return comesBack_.data(); }
 
     static bool IsLead(unsigned char byte) { return byte >= kFirstLead && byte <= kLastLead; }
