@@ -180,10 +180,9 @@ DecodedChar DecodeGbk(const Cp936Table& table, std::string_view gbk, std::size_t
 // Writes the GBK form of a character of U+0080 or above at out, or "?" when GBK has none;
 // returns how many bytes it took.
 std::size_t WriteGbk(const Cp936Table& table, char32_t codePoint, char* out) {
-    const std::uint16_t code =
-        codePoint < 0x10000 && !IsHighSurrogate(codePoint) && !IsLowSurrogate(codePoint)
-            ? table.Encode(static_cast<char16_t>(codePoint))
-            : 0;
+    const std::uint16_t code = codePoint < 0x10000 && !IsSurrogate(codePoint)
+                                   ? table.Encode(static_cast<char16_t>(codePoint))
+                                   : 0;
     if (code == 0) {
         out[0] = kGbkReplacement;
         return 1;
@@ -351,8 +350,7 @@ std::string FromUtf16(std::u16string_view units, int codePage) {
         if (table) {
             AppendGbk(*table, ch.codePoint, bytes);  // one "?" per character GBK lacks
         } else {
-            const bool loneSurrogate =
-                IsHighSurrogate(ch.codePoint) || IsLowSurrogate(ch.codePoint);
+            const bool loneSurrogate = IsSurrogate(ch.codePoint);
             AppendUtf8(bytes, loneSurrogate ? kReplacementCharacter : ch.codePoint);
         }
     }

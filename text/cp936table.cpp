@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "text/cp936decoder.h"
+#include "text/utf8.h"
 
 namespace lq {
-
-namespace {
-
-// A lone surrogate that a converter might give is no character UTF-8 can carry: none comes back.
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-
-}  // namespace
 
 const Cp936Table& Cp936Table::Get() {
     static const Cp936Table table;
@@ -45,6 +39,7 @@ Cp936Table::Cp936Table()
             // that character again.
             if (unit >= 0x80 && encode_[unit] == 0) {
                 encode_[unit] = static_cast<std::uint16_t>(lead << 8 | second);
+                // A lone surrogate a converter might give is no character UTF-8 can carry.
                 comesBack_[unit] = IsSurrogate(unit) ? 0 : 1;
             }
         }

@@ -25,7 +25,7 @@ Utf8Char ReadUtf8Char(std::string_view text, std::size_t at) {
         codePoint = (codePoint << 6) | (byte(at + k) & 0x3F);
     }
     if (codePoint < minimum || codePoint > 0x10FFFF) return {};
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return {};
+    if (IsSurrogate(codePoint)) return {};
     return {codePoint, length};
 }
 

@@ -15,6 +15,9 @@ struct Utf8Char {
     std::size_t length = 0;  // bytes the character takes; 0 when the bytes there are not one
 };
 
+// A surrogate code unit (U+D800 to U+DFFF): half of a UTF-16 pair, never a character itself.
+inline bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
 // The well-formed UTF-8 character at text[at] (at < text.size()). Overlong forms, surrogates,
 // code points above U+10FFFF and sequences cut short all give length 0.
 Utf8Char ReadUtf8Char(std::string_view text, std::size_t at);
