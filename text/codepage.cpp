@@ -14,6 +14,10 @@
 #include "text/bytes.h"
 #include "text/cp936table.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lq {
 
 namespace {
@@ -55,6 +59,42 @@ inline char32_t ThreeByteChar(const unsigned char* bytes, std::size_t at, std::s
     }
     return (static_cast<char32_t>(lead & 0x0F) << 12) |
            (static_cast<char32_t>(bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F);
+}
+
+static_assert(std::endian::native == std::endian::little, "bytes are read a word at a time");
+
+// The code point of the three bytes in the low bits of word (lead first), whose form the caller
+// has checked: a lead of the form 1110xxxx and two continuation bytes.
+inline std::uint32_t ThreeByteCodePoint(std::uint32_t word) {
+    return (word & 0x0FU) << 12 | (word >> 2 & 0xFC0U) | (word >> 16 & 0x3FU);
+}
+
+// Where the run of ASCII bytes from at ends: the first byte of 0x80 or above or the first zero
+// byte, or size. Pages are mostly markup, so this is where a page's bytes mostly go.
+std::size_t PlainAsciiEnd(const unsigned char* bytes, std::size_t at, std::size_t size) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (at + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(block) |
+                                                 _mm_movemask_epi8(_mm_cmpeq_epi8(block, zero)));
+        if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops));
+        at += 16;
+    }
+#else
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+    while (at + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
+        // The lowest mark in the word is always right.
+        const std::uint64_t marks = (word | ((word - kLowBits) & ~word)) & kHighBits;
+        if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+        at += 8;
+    }
+#endif
+    while (at < size && bytes[at] < 0x80 && bytes[at] != 0) ++at;
+    return at;
 }
 
 // Collects output bytes in a small local buffer and appends them to a string in chunks, so
@@ -225,39 +265,40 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 bool RoundTripsThroughGbk(std::string_view utf8) {
-    static_assert(std::endian::native == std::endian::little, "bytes are read eight at a time");
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
     const std::uint8_t* comesBack = Cp936Table::Get().ComesBackByUnit();
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     std::size_t at = 0;
     while (at < size) {
-        // Pages are mostly ASCII markup: eight bytes at a time, straight to the first byte of
-        // 0x80 or above or the first zero byte (the lowest mark in the word is always right).
-        while (at + 8 <= size) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + at, sizeof word);
-            const std::uint64_t marks = (word | ((word - kLowBits) & ~word)) & kHighBits;
-            if (marks != 0) {
-                at += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-                break;
-            }
-            at += 8;
-        }
-        while (at < size && bytes[at] < 0x80 && bytes[at] != 0) ++at;
+        at = PlainAsciiEnd(bytes, at, size);
         if (at == size) break;
         if (bytes[at] == 0) return false;
         while (at < size && bytes[at] >= 0x80) {
-            // Three bytes, as most characters here are (Chinese): a lead of the form 1110xxxx
-            // and two continuation bytes, checked in one word. One that reads below U+0800 is
-            // ill-formed (overlong) and a surrogate has no code, so neither comes back.
+            // Chinese text is mostly three-byte characters in a row: two of them at a time.
+            if (at + 8 <= size) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes + at, sizeof word);
+                if ((word & 0xC0C0F0C0C0F0ULL) == 0x8080E08080E0ULL) {
+                    const std::uint32_t first =
+                        ThreeByteCodePoint(static_cast<std::uint32_t>(word));
+                    const std::uint32_t second =
+                        ThreeByteCodePoint(static_cast<std::uint32_t>(word >> 24));
+                    if (!((first >= 0x800) & (second >= 0x800) & (comesBack[first] != 0) &
+                          (comesBack[second] != 0))) {
+                        return false;
+                    }
+                    at += 6;
+                    continue;
+                }
+            }
+            // One three-byte character: a lead of the form 1110xxxx and two continuation bytes,
+            // checked in one word. One that reads below U+0800 is ill-formed (overlong) and a
+            // surrogate has no code, so neither comes back.
             if (at + 4 <= size) {
                 std::uint32_t word = 0;
                 std::memcpy(&word, bytes + at, sizeof word);
                 if ((word & 0xC0C0F0U) == 0x8080E0U) {
-                    const std::uint32_t codePoint =
-                        (word & 0x0FU) << 12 | (word >> 2 & 0xFC0U) | (word >> 16 & 0x3FU);
+                    const std::uint32_t codePoint = ThreeByteCodePoint(word);
                     if (codePoint < 0x800 || !comesBack[codePoint]) return false;
                     at += 3;
                     continue;

@@ -235,8 +235,7 @@ TEST(RoundTripsThroughGbk, SaysExactlyWhenGbkGivesTheTextBack) {
             << "U+" << std::hex << static_cast<unsigned>(c);
     }
     const std::string others[] = {
-        "",
-        "plain ASCII text",
+        "", "plain ASCII text",
         "\xe6\x96\x87\xe4\xbb\xb6 and \xe2\x82\xac",  // 文件 and the euro sign
         "\xf0\x9f\x98\x80",                           // above the basic plane
         "\xef\xbf\xbd",                               // U+FFFD itself
@@ -245,7 +244,10 @@ TEST(RoundTripsThroughGbk, SaysExactlyWhenGbkGivesTheTextBack) {
         "\xed\xa0\x80",                               // a surrogate
         "\xe0\x82\xb7 and more",  // the middle dot, which GBK holds, written overlong
         "\xed\xa0\x80 and more",  // a surrogate with bytes after it
-        "\xff",
+        // Two three-byte characters side by side, the second one overlong, lacking or a
+        // surrogate, and the other way round.
+        "\xe6\x96\x87\xe0\x82\xb7 and more", "\xe6\x96\x87\xea\xb0\x80 and more",
+        "\xea\xb0\x80\xe6\x96\x87 and more", "\xe6\x96\x87\xed\xa0\x80 and more", "\xff",
         std::string("a\0b", 3),  // a zero byte ends the text for the conversions
     };
     for (const std::string& text : others) {
@@ -261,6 +263,8 @@ TEST(RoundTripsThroughGbk, SaysExactlyWhenGbkGivesTheTextBack) {
             << at;
         EXPECT_FALSE(RoundTripsThroughGbk(std::string(24, 'x').replace(at, 1, "\xf0\x9f\x98\x80")))
             << at;
+        const std::string pair = std::string(24, 'x').replace(at, 1, "\xe6\x96\x87\xea\xb0\x80");
+        EXPECT_EQ(RoundTripsThroughGbk(pair), GbkToUtf8(Utf8ToGbk(pair)) == pair) << at;
     }
 }
 
