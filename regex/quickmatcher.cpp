@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/utf8.h"
 
@@ -126,14 +131,27 @@ CharSet PerlClass(char name, bool caseSensitive) {
 
 }  // namespace
 
+// Eight bytes of a literal at offset: the text's eight bytes there stand for them where
+// (text | caseBits) & mask == bytes. caseBits holds 0x20 on each letter of a literal without
+// case, so that either case of it passes.
+struct LiteralWord {
+    std::uint64_t bytes = 0;
+    std::uint64_t caseBits = 0;
+    std::uint64_t mask = 0;
+    std::size_t offset = 0;
+};
+
 struct QuickMatcher::Node {
     enum class Kind { kLiteral, kRun, kGroup } kind = Kind::kLiteral;
     std::string literal;  // kLiteral; lower case when fold
     bool fold = false;
-    std::string caseBits;     // when fold: 0x20 where literal holds a letter, else 0
     bool widerForms = false;  // when fold: literal holds "k" or "s" (see LiteralEnd)
-    CharSet set;              // kRun
-    // kRun: set holds ASCII characters only, and byteIn says which (false from 0x80 on).
+    // The literal in words of eight bytes (the last one overlapping the one before it, a
+    // shorter literal in one masked word), to compare it with the text byte for byte.
+    std::vector<LiteralWord> words;
+    CharSet set;  // kRun
+    // kRun: byteIn says which ASCII characters set holds (false from 0x80 on); asciiOnly, that
+    // it holds no others.
     bool asciiOnly = false;
     std::array<bool, 256> byteIn{};
     int least = 1;
@@ -263,7 +281,7 @@ private:
         node.kind = Node::Kind::kRun;
         node.set = set;
         node.asciiOnly = !set.others && !set.longS && !set.kelvin;
-        for (std::size_t c = 0; c < 128; ++c) node.byteIn[c] = node.asciiOnly && set.ascii[c];
+        for (std::size_t c = 0; c < 128; ++c) node.byteIn[c] = set.ascii[c];
         node.least = least;
         node.most = most;
         node.greedy = greedy;
@@ -486,60 +504,64 @@ private:
     bool dotTakesLineFeed_ = false;
 };
 
-// Literal compares without case byte for byte as (text | caseBits) == literal, eight at a time.
-void MarkCaseBits(Sequence& sequence) {
+// Lays each literal out in words (see LiteralWord).
+void LayLiteralWords(Sequence& sequence) {
     for (Node& node : sequence) {
         if (node.kind == Node::Kind::kGroup) {
-            for (Sequence& alternative : node.alternatives) MarkCaseBits(alternative);
-        } else if (node.kind == Node::Kind::kLiteral && node.fold) {
-            node.caseBits.assign(node.literal.size(), '\0');
-            for (std::size_t k = 0; k < node.literal.size(); ++k) {
-                if (IsAsciiLetter(node.literal[k])) node.caseBits[k] = 0x20;
+            for (Sequence& alternative : node.alternatives) LayLiteralWords(alternative);
+            continue;
+        }
+        if (node.kind != Node::Kind::kLiteral) continue;
+        const std::string& literal = node.literal;
+        node.widerForms = node.fold && literal.find_first_of("ks") != std::string::npos;
+        const std::size_t size = literal.size();
+        for (std::size_t offset = 0; offset < size; offset += 8) {
+            LiteralWord word;
+            word.offset = size >= 8 ? std::min(offset, size - 8) : 0;
+            for (std::size_t k = 0; k < 8 && word.offset + k < size; ++k) {
+                const char ch = literal[word.offset + k];
+                const unsigned shift = 8 * static_cast<unsigned>(k);
+                word.bytes |= std::uint64_t{static_cast<unsigned char>(ch)} << shift;
+                if (node.fold && IsAsciiLetter(ch)) word.caseBits |= std::uint64_t{0x20} << shift;
+                word.mask |= std::uint64_t{0xFF} << shift;
             }
-            node.widerForms = node.literal.find_first_of("ks") != std::string::npos;
+            node.words.push_back(word);
         }
     }
 }
 
-bool SameWithoutCase(const char* text, const std::string& literal, const std::string& caseBits) {
-    const std::size_t size = literal.size();
-    const auto wordAt = [](const char* bytes, std::size_t at) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + at, sizeof word);
-        return word;
-    };
-    if (size < 8) {
-        for (std::size_t k = 0; k < size; ++k) {
-            if ((text[k] | caseBits[k]) != literal[k]) return false;
+static_assert(std::endian::native == std::endian::little, "a literal is compared a word at a time");
+
+// Whether the literal stands at text[at] byte for byte (letters in either case without case);
+// the caller has seen that it fits before the limit.
+inline bool StandsByteForByte(const Node& node, std::string_view text, std::size_t at) {
+    const char* bytes = text.data() + at;
+    if (text.size() - at >= 8) {
+        for (const LiteralWord& word : node.words) {
+            std::uint64_t here = 0;
+            std::memcpy(&here, bytes + word.offset, sizeof here);
+            if (((here | word.caseBits) & word.mask) != word.bytes) return false;
         }
         return true;
     }
-    // Whole words, the last one overlapping the one before it.
-    for (std::size_t k = 0;; k += 8) {
-        if (k + 8 > size) k = size - 8;
-        if ((wordAt(text, k) | wordAt(caseBits.data(), k)) != wordAt(literal.data(), k)) {
+    // A literal shorter than a word, at the very end of the text.
+    if (node.words.empty()) return true;
+    const LiteralWord& word = node.words.front();
+    for (std::size_t k = 0; k < node.literal.size(); ++k) {
+        const auto ch = static_cast<unsigned char>(bytes[k]);
+        const unsigned shift = 8 * static_cast<unsigned>(k);
+        if (((ch | (word.caseBits >> shift)) & 0xFF) != ((word.bytes >> shift) & 0xFF)) {
             return false;
         }
-        if (k + 8 == size) return true;
     }
+    return true;
 }
 
-// Where the literal ends when it stands at text[at] (limit: where the text may end), else
-// kNone. Folded, "k" and "s" also stand for the Kelvin sign and the long s, which are longer
-// in UTF-8.
-std::size_t LiteralEnd(const Node& node, std::string_view text, std::size_t at, std::size_t limit) {
-    const std::string& literal = node.literal;
-    if (!node.fold) {
-        if (literal.size() > limit - at) return kNone;
-        return std::memcmp(text.data() + at, literal.data(), literal.size()) == 0
-                   ? at + literal.size()
-                   : kNone;
-    }
-    if (literal.size() <= limit - at && SameWithoutCase(text.data() + at, literal, node.caseBits)) {
-        return at + literal.size();
-    }
-    if (!node.widerForms) return kNone;
-    for (const char wanted : literal) {
+// LiteralEnd for a literal without case that holds "k" or "s", where the text may hold the
+// Kelvin sign or the long s for them, which are longer in UTF-8.
+std::size_t WiderLiteralEnd(const Node& node, std::string_view text, std::size_t at,
+                            std::size_t limit) {
+    for (const char wanted : node.literal) {
         if (at < limit && AsciiLower(text[at]) == wanted) {
             ++at;
         } else if (wanted == 'k' && text.substr(at, 3) == "\xE2\x84\xAA" && limit - at >= 3) {
@@ -551,6 +573,40 @@ std::size_t LiteralEnd(const Node& node, std::string_view text, std::size_t at, 
         }
     }
     return at;
+}
+
+// Where the literal ends when it stands at text[at] (limit: where the text may end), else
+// kNone.
+inline std::size_t LiteralEnd(const Node& node, std::string_view text, std::size_t at,
+                              std::size_t limit) {
+    if (node.literal.size() <= limit - at && StandsByteForByte(node, text, at)) {
+        return at + node.literal.size();
+    }
+    return node.widerForms ? WiderLiteralEnd(node, text, at, limit) : kNone;
+}
+
+// The first place from from on (before limit) where byte a or byte b stands, else limit. The
+// places a lazy run may stop are mostly a few dozen bytes apart: the first blocks are looked at
+// here, sixteen bytes at a time, before a long way is left to memchr.
+std::size_t FindEither(const char* base, std::size_t from, std::size_t limit, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    for (int block = 0; block < 4 && limit - from >= 16; ++block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + from));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB))));
+        if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits));
+        from += 16;
+    }
+#endif
+    const auto find = [&](char byte, std::size_t end) {
+        const void* found = std::memchr(base + from, byte, end - from);
+        return found == nullptr ? end
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+    };
+    const std::size_t firstA = find(a, limit);
+    return a == b ? firstA : find(b, firstA);
 }
 
 class Layout {
@@ -841,25 +897,22 @@ private:
     bool Greedy(const Step& step, std::uint32_t pc, std::size_t& at) {
         const Node& run = *step.node;
         const std::size_t start = at;
-        int count = 0;
-        if (run.asciiOnly) {
-            // One byte a character: the run ends at the first byte not in it.
-            const std::size_t room = limit_ - at;
-            const std::size_t end =
-                at + (run.most == kUnbounded ? room
-                                             : std::min(room, static_cast<std::size_t>(run.most)));
-            while (at < end && run.byteIn[static_cast<unsigned char>(text_[at])]) ++at;
-            count = static_cast<int>(std::min<std::size_t>(at - start, INT_MAX));
-            steps_ -= static_cast<std::int64_t>(at - start);
-            if (steps_ < 0) return false;  // spent: the search ends unsure
-        } else {
-            while (run.most == kUnbounded || count < run.most) {
-                const std::size_t length = InSet(run.set, at);
-                if (length == 0) break;
-                at += length;
-                ++count;
-                if (--steps_ < 0) return false;  // spent: the search ends unsure
-            }
+        // ASCII characters are a byte each: straight on to the first byte not in the run.
+        const std::size_t room = limit_ - at;
+        const std::size_t end =
+            at +
+            (run.most == kUnbounded ? room : std::min(room, static_cast<std::size_t>(run.most)));
+        while (at < end && run.byteIn[static_cast<unsigned char>(text_[at])]) ++at;
+        int count = static_cast<int>(std::min<std::size_t>(at - start, INT_MAX));
+        steps_ -= static_cast<std::int64_t>(at - start);
+        if (steps_ < 0) return false;  // spent: the search ends unsure
+        // A wider character the run holds, and whatever follows it, one by one.
+        while (!run.asciiOnly && (run.most == kUnbounded || count < run.most)) {
+            const std::size_t length = InSet(run.set, at);
+            if (length == 0) break;
+            at += length;
+            ++count;
+            if (--steps_ < 0) return false;  // spent: the search ends unsure
         }
         if (count < run.least) return false;
         if (!step.keepsAll && count > run.least)
@@ -894,18 +947,13 @@ private:
     std::size_t Stop(const Step& step, std::size_t from, std::size_t last) {
         const char* base = text_.data();
         if (step.stopsAtLineFeed && last != kNone && text_[last] == '\n') return kNone;
+        // A run of "." passes no line feed, so it looks no further than its line.
+        const char alsoStopAt = step.stopsAtLineFeed ? '\n' : step.jumpByte;
         for (std::size_t to = from;;) {
             if (to >= limit_) return kNone;
-            const void* found = std::memchr(base + to, step.jumpByte, limit_ - to);
-            const std::size_t next =
-                found == nullptr ? limit_
-                                 : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+            const std::size_t next = FindEither(base, to, limit_, step.jumpByte, alsoStopAt);
             steps_ -= static_cast<std::int64_t>((next - to) / 16);
-            if (found == nullptr) return kNone;
-            // A run of "." passes no line feed, so it looks no further than its line.
-            if (step.stopsAtLineFeed && std::memchr(base + to, '\n', next - to) != nullptr) {
-                return kNone;
-            }
+            if (next == limit_ || text_[next] != step.jumpByte) return kNone;
             if (LiteralEnd(*step.jumpTo, text_, next, limit_) != kNone) return next;
             // What trying the place would have cost: going back to the run, and the literal.
             steps_ -= 2;
@@ -933,7 +981,7 @@ std::unique_ptr<QuickMatcher> QuickMatcher::Make(std::string_view utf8Pattern, b
     auto program = std::make_unique<Program>();
     Parser parser(utf8Pattern, caseSensitive);
     if (!parser.Parse(program->top, program->groups)) return nullptr;
-    MarkCaseBits(program->top);
+    LayLiteralWords(program->top);
     Layout(*program).Lay();
     if (!program->top.empty() && program->top.front().kind == Node::Kind::kLiteral) {
         // Folded, up to the first "k" or "s", which may stand for wider characters.

@@ -50,6 +50,10 @@ TEST(QuickMatcher, GivesTheLeftmostFirstChoiceWithEveryGroup) {
         {"a(.*?)bc", true, "abxbc", "0-5 1-3"},
         {"a.*?bc", true, "abx\nbc", "none"},
         {"a(.*?)<Bk>", false, "a<b><B\xe2\x84\xaa>", "0-10 1-4"},
+        // Far places (past the first blocks looked at), and a line feed before them.
+        {"a(.*?)b", true, "a" + std::string(80, 'x') + "b", "0-82 1-81"},
+        {"a(.*?)b", true, "a" + std::string(70, 'x') + "\nb", "none"},
+        {"a([\\s\\S]*?)b", true, "a" + std::string(70, 'x') + "\nb", "0-73 1-72"},
         // A leading "(?s)" lets "." take a line feed; no other flag group is taken.
         {"(?s)a(.*?)b", true, "ax\nb", "0-4 1-3"},
         {"(?s)a.b|c", true, "a\nb", "0-3"},
@@ -61,6 +65,12 @@ TEST(QuickMatcher, GivesTheLeftmostFirstChoiceWithEveryGroup) {
         {"([0-9]{2,3})", true, "12345", "0-3 0-3"},
         {"([0-9]{2,3}?)", true, "12345", "0-2 0-2"},
         {"a{2}", true, "a", "none"},
+        // A run whose set holds wider characters (the Kelvin sign folds with "k") goes on
+        // past one, and gives back the last character.
+        {"([a-z]+)x", false,
+         "ab\xe2\x84\xaa"
+         "cx",
+         "0-7 0-6"},
         // Alternatives in order; a group of the branch not taken took no part.
         {"(x(b)|y)(c)", true, "yc", "0-2 0-1 - 1-2"},
         {"(a|ab)(c|bcd)(d*)", true, "abcd", "0-4 0-1 1-4 4-4"},
@@ -70,6 +80,11 @@ TEST(QuickMatcher, GivesTheLeftmostFirstChoiceWithEveryGroup) {
         // Without case sensitivity: ASCII letters fold, and "k" and "s" also match the Kelvin
         // sign and the long s, as RE2 folds them; a caseless Chinese literal stays a literal.
         {"ABC", false, "abc", "0-3"},
+        // Literals longer than a word, shorter ones where a word is left, and at the very end.
+        {"abcdefghij", false, "ABCDEFGHIJ", "0-10"},
+        {"abcdefghij", false, "abcdefghiX", "none"},
+        {"x(.*?)</b>", false, "x<b></B>yyyyyyyy", "0-8 1-4"},
+        {"x(.*?)</b>", false, "x<b></B", "none"},
         {"(s+)", false, "S\xc5\xbfs", "0-4 0-4"},
         {"k", false, "\xe2\x84\xaa", "0-3"},
         {"k", true, "\xe2\x84\xaa", "none"},
