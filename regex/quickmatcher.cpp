@@ -149,6 +149,9 @@ struct QuickMatcher::Node {
     // The literal in words of eight bytes (the last one overlapping the one before it, a
     // shorter literal in one masked word), to compare it with the text byte for byte.
     std::vector<LiteralWord> words;
+    // When widerForms: its bytes before the first "k" or "s" (up to eight), which stand for
+    // themselves alone.
+    LiteralWord plainHead;
     CharSet set;  // kRun
     // kRun: byteIn says which ASCII characters set holds (false from 0x80 on); asciiOnly, that
     // it holds no others.
@@ -527,10 +530,23 @@ void LayLiteralWords(Sequence& sequence) {
             }
             node.words.push_back(word);
         }
+        if (node.widerForms) {
+            const std::size_t plain = std::min<std::size_t>(literal.find_first_of("ks"), 8);
+            node.plainHead = node.words.front();
+            node.plainHead.mask = plain == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * plain);
+            node.plainHead.bytes &= node.plainHead.mask;
+        }
     }
 }
 
 static_assert(std::endian::native == std::endian::little, "a literal is compared a word at a time");
+
+// Whether word stands in the eight bytes from start + word.offset.
+inline bool WordStands(const LiteralWord& word, const char* start) {
+    std::uint64_t here = 0;
+    std::memcpy(&here, start + word.offset, sizeof here);
+    return ((here | word.caseBits) & word.mask) == word.bytes;
+}
 
 // Whether the literal stands at text[at] byte for byte (letters in either case without case);
 // the caller has seen that it fits before the limit.
@@ -538,9 +554,7 @@ inline bool StandsByteForByte(const Node& node, std::string_view text, std::size
     const char* bytes = text.data() + at;
     if (text.size() - at >= 8) {
         for (const LiteralWord& word : node.words) {
-            std::uint64_t here = 0;
-            std::memcpy(&here, bytes + word.offset, sizeof here);
-            if (((here | word.caseBits) & word.mask) != word.bytes) return false;
+            if (!WordStands(word, bytes)) return false;
         }
         return true;
     }
@@ -582,7 +596,10 @@ inline std::size_t LiteralEnd(const Node& node, std::string_view text, std::size
     if (node.literal.size() <= limit - at && StandsByteForByte(node, text, at)) {
         return at + node.literal.size();
     }
-    return node.widerForms ? WiderLiteralEnd(node, text, at, limit) : kNone;
+    if (!node.widerForms) return kNone;
+    // Most places are ruled out by the bytes before the first "k" or "s".
+    if (text.size() - at >= 8 && !WordStands(node.plainHead, text.data() + at)) return kNone;
+    return WiderLiteralEnd(node, text, at, limit);
 }
 
 // The first place from from on (before limit) where byte a or byte b stands, else limit. The

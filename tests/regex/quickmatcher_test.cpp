@@ -50,6 +50,7 @@ TEST(QuickMatcher, GivesTheLeftmostFirstChoiceWithEveryGroup) {
         {"a(.*?)bc", true, "abxbc", "0-5 1-3"},
         {"a.*?bc", true, "abx\nbc", "none"},
         {"a(.*?)<Bk>", false, "a<b><B\xe2\x84\xaa>", "0-10 1-4"},
+        {"a(.*?)<Bk>", false, "a<b><B\xe2\x84\xaa>yyyyyyyy", "0-10 1-4"},
         // Far places (past the first blocks looked at), and a line feed before them.
         {"a(.*?)b", true, "a" + std::string(80, 'x') + "b", "0-82 1-81"},
         {"a(.*?)b", true, "a" + std::string(70, 'x') + "\nb", "none"},
