@@ -759,7 +759,8 @@ public:
         work_.opens.assign(spans_.size(), kNone);
         std::uint32_t pc = 0;
         while (true) {
-            if (--steps_ < 0) return false;
+            if (--steps_ < 0) [[unlikely]]
+                return false;
             const Step& step = program_.steps[pc];
             for (std::uint32_t k = step.marksBegin; k < step.marksEnd; ++k) {
                 const GroupMark& mark = program_.marks[k];
@@ -829,7 +830,8 @@ private:
     // Goes back to the latest open choice and takes its next way; false when none is left.
     bool Back(std::uint32_t& pc, std::size_t& at) {
         while (!work_.choices.empty()) {
-            if (--steps_ < 0) return false;
+            if (--steps_ < 0) [[unlikely]]
+                return false;
             Choice& choice = work_.choices.back();
             Undo(choice.trail);
             const Step& step = program_.steps[choice.pc];
@@ -922,14 +924,16 @@ private:
         while (at < end && run.byteIn[static_cast<unsigned char>(text_[at])]) ++at;
         int count = static_cast<int>(std::min<std::size_t>(at - start, INT_MAX));
         steps_ -= static_cast<std::int64_t>(at - start);
-        if (steps_ < 0) return false;  // spent: the search ends unsure
+        if (steps_ < 0) [[unlikely]]
+            return false;  // spent: the search ends unsure
         // A wider character the run holds, and whatever follows it, one by one.
         while (!run.asciiOnly && (run.most == kUnbounded || count < run.most)) {
             const std::size_t length = InSet(run.set, at);
             if (length == 0) break;
             at += length;
             ++count;
-            if (--steps_ < 0) return false;  // spent: the search ends unsure
+            if (--steps_ < 0) [[unlikely]]
+                return false;  // spent: the search ends unsure
         }
         if (count < run.least) return false;
         if (!step.keepsAll && count > run.least)
