@@ -69,6 +69,12 @@ inline std::uint32_t ThreeByteCodePoint(std::uint32_t word) {
     return (word & 0x0FU) << 12 | (word >> 2 & 0xFC0U) | (word >> 16 & 0x3FU);
 }
 
+// The row of 64 code points (code point / 64) of the three bytes in the low bits of word, as
+// ThreeByteCodePoint reads them.
+inline std::uint32_t ThreeByteRow(std::uint32_t word) {
+    return (word & 0x0FU) << 6 | (word >> 8 & 0x3FU);
+}
+
 // Where the run of ASCII bytes from at ends: the first byte of 0x80 or above or the first zero
 // byte, or size. Pages are mostly markup, so this is where a page's bytes mostly go.
 std::size_t PlainAsciiEnd(const unsigned char* bytes, std::size_t at, std::size_t size) {
@@ -265,7 +271,9 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 bool RoundTripsThroughGbk(std::string_view utf8) {
-    const std::uint8_t* comesBack = Cp936Table::Get().ComesBackByUnit();
+    const Cp936Table& table = Cp936Table::Get();
+    const std::uint8_t* comesBack = table.ComesBackByUnit();
+    const std::uint8_t* rowComesBack = table.ThreeByteRowComesBack();
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     std::size_t at = 0;
@@ -274,19 +282,15 @@ bool RoundTripsThroughGbk(std::string_view utf8) {
         if (at == size) break;
         if (bytes[at] == 0) return false;
         while (at < size && bytes[at] >= 0x80) {
-            // Chinese text is mostly three-byte characters in a row: two of them at a time.
+            // Chinese text is mostly three-byte characters in a row: two of them at a time,
+            // where each one's whole row of 64 characters comes back. Any other pair is
+            // checked one character at a time below.
             if (at + 8 <= size) {
                 std::uint64_t word = 0;
                 std::memcpy(&word, bytes + at, sizeof word);
-                if ((word & 0xC0C0F0C0C0F0ULL) == 0x8080E08080E0ULL) {
-                    const std::uint32_t first =
-                        ThreeByteCodePoint(static_cast<std::uint32_t>(word));
-                    const std::uint32_t second =
-                        ThreeByteCodePoint(static_cast<std::uint32_t>(word >> 24));
-                    if (!((first >= 0x800) & (second >= 0x800) & (comesBack[first] != 0) &
-                          (comesBack[second] != 0))) {
-                        return false;
-                    }
+                if ((word & 0xC0C0F0C0C0F0ULL) == 0x8080E08080E0ULL &&
+                    (rowComesBack[ThreeByteRow(static_cast<std::uint32_t>(word))] &
+                     rowComesBack[ThreeByteRow(static_cast<std::uint32_t>(word >> 24))]) != 0) {
                     at += 6;
                     continue;
                 }

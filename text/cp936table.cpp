@@ -2,6 +2,8 @@
 // every byte pair is decoded, and the encoding table is the inverse of what was decoded.
 #include "text/cp936table.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "text/cp936decoder.h"
@@ -18,7 +20,8 @@ Cp936Table::Cp936Table()
     : singles_(0x80, 0),
       pairs_(static_cast<std::size_t>(kLastLead - kFirstLead + 1) * kSecondCount, 0),
       encode_(0x10000, 0),
-      comesBack_(0x10000, 0) {
+      comesBack_(0x10000, 0),
+      rowComesBack_(0x400, 0) {
     const Cp936Decoder decoder;
     if (!decoder.Valid()) return;  // no code page 936 here: every non-ASCII byte is unknown
     std::vector<unsigned char> seconds;
@@ -53,6 +56,12 @@ Cp936Table::Cp936Table()
             comesBack_[unit] =
                 IsLead(static_cast<unsigned char>(byte)) || IsSurrogate(unit) ? 0 : 1;
         }
+    }
+    constexpr std::size_t kRow = 64;
+    for (std::size_t row = 0x800 / kRow; row < rowComesBack_.size(); ++row) {
+        const auto first = comesBack_.begin() + static_cast<std::ptrdiff_t>(row * kRow);
+        rowComesBack_[row] =
+            std::all_of(first, first + kRow, [](std::uint8_t back) { return back != 0; }) ? 1 : 0;
     }
 }
 

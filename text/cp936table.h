@@ -32,6 +32,10 @@ public:
     // else 0: it has a code, that code is not a single byte that is also a lead byte (such a
     // byte is read as the start of a pair), and it is no lone surrogate. Made with the table.
     const std::uint8_t* ComesBackByUnit() const { return comesBack_.data(); }
+    // By row of 64 code points (code point / 64), 1 when every character of the row comes
+    // back, for reading Chinese text a row look-up per character. The rows below U+0800 read
+    // 0: three UTF-8 bytes for them are overlong.
+    const std::uint8_t* ThreeByteRowComesBack() const { return rowComesBack_.data(); }
 
     static bool IsLead(unsigned char byte) { return byte >= kFirstLead && byte <= kLastLead; }
     static bool IsSecond(unsigned char byte) {
@@ -47,10 +51,11 @@ private:
     static constexpr unsigned char kLastSecond = 0xFE;
     static constexpr std::size_t kSecondCount = kLastSecond - kFirstSecond + 1;
 
-    std::vector<char16_t> singles_;        // bytes 0x80-0xFF
-    std::vector<char16_t> pairs_;          // (lead - 0x81) * 191 + (second - 0x40)
-    std::vector<std::uint16_t> encode_;    // indexed by UTF-16 unit
-    std::vector<std::uint8_t> comesBack_;  // indexed by UTF-16 unit; 1 or 0
+    std::vector<char16_t> singles_;           // bytes 0x80-0xFF
+    std::vector<char16_t> pairs_;             // (lead - 0x81) * 191 + (second - 0x40)
+    std::vector<std::uint16_t> encode_;       // indexed by UTF-16 unit
+    std::vector<std::uint8_t> comesBack_;     // indexed by UTF-16 unit; 1 or 0
+    std::vector<std::uint8_t> rowComesBack_;  // 1024 rows of 64 units; 1 or 0
 };
 
 }  // namespace lq

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "text/cp936table.h"
+
 namespace lq {
 namespace {
 
@@ -265,6 +267,22 @@ TEST(RoundTripsThroughGbk, SaysExactlyWhenGbkGivesTheTextBack) {
             << at;
         const std::string pair = std::string(24, 'x').replace(at, 1, "\xe6\x96\x87\xea\xb0\x80");
         EXPECT_EQ(RoundTripsThroughGbk(pair), GbkToUtf8(Utf8ToGbk(pair)) == pair) << at;
+    }
+}
+
+TEST(RoundTripsThroughGbk, ARowComesBackWhenEachOfItsCharactersDoes) {
+    const Cp936Table& table = Cp936Table::Get();
+    for (std::size_t row = 0; row < 0x400; ++row) {
+        bool all = row >= 0x800 / 64;  // three bytes below U+0800 are overlong
+        for (std::size_t k = 0; k < 64; ++k) all = all && table.ComesBackByUnit()[row * 64 + k];
+        EXPECT_EQ(table.ThreeByteRowComesBack()[row] != 0, all) << row;
+    }
+    EXPECT_NE(table.ThreeByteRowComesBack()[0x6587 / 64], 0);  // the row of 文
+    // Pairs of characters from whole rows, and from rows GBK holds in part.
+    for (const char* text : {"\xe6\x96\x87\xe4\xbb\xb6",                  // 文件
+                             "\xef\xbc\x9a\xe3\x80\x90",                  // ：【
+                             "\xe6\x96\x87\xe3\x80\xbf\xe6\x96\x87x"}) {  // 文〿文
+        EXPECT_EQ(RoundTripsThroughGbk(text), GbkToUtf8(Utf8ToGbk(text)) == text) << text;
     }
 }
 
