@@ -160,8 +160,16 @@ SitePage ReadSitePage(Bytes body) {
     SitePage page;
     page.body = std::move(body);
     if (SiteInForce().pageEncoding == SiteEncoding::kUtf8) {
-        const std::string_view text = BeforeZero(AsText(page.body));
-        if (RoundTripsThroughGbk(text)) {
+        // A body that comes back from GBK holds no zero byte, so it is its own text; one that
+        // does not is cut at its first zero byte and asked again.
+        const std::string_view whole = AsText(page.body);
+        std::string_view text = whole;
+        bool roundTrips = RoundTripsThroughGbk(whole);
+        if (!roundTrips) {
+            text = BeforeZero(whole);
+            roundTrips = text.size() < whole.size() && RoundTripsThroughGbk(text);
+        }
+        if (roundTrips) {
             page.utf8 = true;
             page.utf8Size = text.size();
         } else {

@@ -176,6 +176,26 @@ TEST(ShareSitePages, PageTextsEndAtTheFirstZeroByte) {
     EXPECT_EQ(ResultPageText(Bytes{'a', 0xFF, 'b'}), "a?b");  // malformed UTF-8
 }
 
+TEST(ShareSitePages, ASitePageIsReadUpToItsFirstZeroByte) {
+    struct Case {
+        std::string body;
+        bool utf8;         // read as it came, since it comes back from GBK
+        std::string text;  // SitePage::Text: UTF-8 when utf8, else GBK
+    };
+    const Case cases[] = {
+        {"三体", true, "三体"},
+        {std::string("三体\0after", 10), true, "三体"},
+        {std::string("\0a", 2), true, ""},
+        {std::string("a\xff\0b", 4), false, "a?"},
+        {"a\xff", false, "a?"},
+    };
+    for (const Case& c : cases) {
+        const SitePage page = ReadSitePage(ToBytes(c.body));
+        EXPECT_EQ(page.utf8, c.utf8) << c.body;
+        EXPECT_EQ(page.Text(), c.text) << c.body;
+    }
+}
+
 std::string ReadFixture(const std::string& name) {
     std::ifstream file(std::string(LUMAQUEST_SEARCH_FIXTURES) + "/" + name, std::ios::binary);
     std::ostringstream content;
