@@ -3,7 +3,6 @@
 #include "text/cp936table.h"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "text/cp936decoder.h"
