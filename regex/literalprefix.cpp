@@ -126,12 +126,46 @@ std::size_t FindFoldedByBytes(std::string_view text, std::string_view prefix, st
 }
 
 #if defined(__SSE2__)
+// Markup is mostly letters, digits, white space and a few marks. A prefix that begins with any
+// other byte (the "&" of an entity) is found fastest by memchr looking for that byte alone.
+bool SeldomInMarkup(char ch) {
+    if (static_cast<unsigned char>(ch) >= 0x80 || IsAsciiAlnum(ch)) return false;
+    return std::string_view("\t\n\r <>/=\"'-_.:,!?#()").find(ch) == std::string_view::npos;
+}
+
+constexpr std::size_t kGaveUp = std::string_view::npos - 1;
+
+// FindPrefix without case from the places memchr finds the prefix's first byte (no letter),
+// moving at on as it goes; kGaveUp where those places turn out to come close together (a text
+// full of that byte), so that such a text costs no more than the scan of FindFolded.
+std::size_t FindFromSeldomByte(std::string_view text, std::string_view prefix, std::size_t& at) {
+    const std::size_t start = at;
+    std::size_t misses = 0;
+    while (at <= text.size() && text.size() - at >= prefix.size()) {
+        const void* hit =
+            std::memchr(text.data() + at, prefix[0], text.size() - prefix.size() + 1 - at);
+        if (hit == nullptr) return std::string_view::npos;
+        const auto place = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        std::size_t i = 1;
+        while (i < prefix.size() && AsciiLowerChar(text[place + i]) == prefix[i]) ++i;
+        if (i == prefix.size()) return place;
+        at = place + 1;
+        if (++misses > 8 + (at - start) / 256) return kGaveUp;
+    }
+    return std::string_view::npos;
+}
+
 // FindPrefix without case, sixteen places at a time: a place is tried only where both the
 // prefix's first and its last byte stand at the right distance. Markup repeats a prefix's first
 // byte ("<") far more often than the two together.
 std::size_t FindFolded(std::string_view text, std::string_view prefix, std::size_t from) {
     const std::size_t size = prefix.size();
     if (size < 2) return FindFoldedByBytes(text, prefix, from);
+    std::size_t at = from;
+    if (SeldomInMarkup(prefix[0])) {
+        const std::size_t found = FindFromSeldomByte(text, prefix, at);
+        if (found != kGaveUp) return found;
+    }
     // A letter's two cases differ in bit 0x20 only: set it on both sides to compare them.
     const auto caseBit = [](char ch) {
         return static_cast<char>(ch >= 'a' && ch <= 'z' ? 0x20 : 0);
@@ -141,7 +175,6 @@ std::size_t FindFolded(std::string_view text, std::string_view prefix, std::size
     const __m128i lastByte = _mm_set1_epi8(prefix[size - 1]);
     const __m128i lastCase = _mm_set1_epi8(caseBit(prefix[size - 1]));
     const char* data = text.data();
-    std::size_t at = from;
     while (at <= text.size() && text.size() - at >= size - 1 + 16) {
         const __m128i firsts =
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), firstCase);

@@ -61,9 +61,11 @@ TEST(FindPrefix, CaseAndPositions) {
     }
 }
 
-// Long texts are searched sixteen places at a time: the prefix, in either case and as near
-// misses (first and last byte right, one between wrong), at every place of a text longer than
-// that, from every start, against a plain search.
+// Long texts are searched sixteen places at a time, or from the places of a first byte that
+// markup seldom holds ("&") until those come close together: the prefix, in either case and as
+// near misses (first and last byte right, one between wrong), at every place of a text longer
+// than that, among filler that holds the first byte or not, from every start, against a plain
+// search.
 TEST(FindPrefix, EveryPlaceOfALongText) {
     const auto plain = [](std::string_view text, std::string_view prefix, std::size_t from) {
         for (std::size_t at = from; at + prefix.size() <= text.size(); ++at) {
@@ -76,17 +78,19 @@ TEST(FindPrefix, EveryPlaceOfALongText) {
         }
         return std::string_view::npos;
     };
-    for (const std::string prefix : {"<a href=\"/t/", "ab", "x<y", "k</a>z", "a<b"}) {
+    for (const std::string prefix : {"<a href=\"/t/", "ab", "x<y", "k</a>z", "a<b", "&nb", "&n"}) {
         std::string upper = prefix;
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         for (const std::string& placed :
              {prefix, upper, prefix.substr(0, 1) + "#" + prefix.substr(2)}) {
-            for (std::size_t place = 0; place < 40; ++place) {
-                std::string text(40, '<');
-                text.replace(place, 0, placed);
-                for (std::size_t from = 0; from <= text.size() + 1; from += 3) {
-                    ASSERT_EQ(FindPrefix(text, prefix, from, false), plain(text, prefix, from))
-                        << prefix << " in " << text << " from " << from;
+            for (const char filler : {'<', '&'}) {
+                for (std::size_t place = 0; place < 40; ++place) {
+                    std::string text(40, filler);
+                    text.replace(place, 0, placed);
+                    for (std::size_t from = 0; from <= text.size() + 1; from += 3) {
+                        ASSERT_EQ(FindPrefix(text, prefix, from, false), plain(text, prefix, from))
+                            << prefix << " in " << text << " from " << from;
+                    }
                 }
             }
         }
