@@ -104,6 +104,14 @@ std::string LiteralPrefix(std::string_view pattern, bool caseSensitive) {
 
 namespace {
 
+// Whether the prefix (lower case) stands at text[place] without case, its first byte being
+// known to stand there; the caller has seen that it fits.
+bool RestStandsFolded(std::string_view text, std::string_view prefix, std::size_t place) {
+    std::size_t i = 1;
+    while (i < prefix.size() && AsciiLowerChar(text[place + i]) == prefix[i]) ++i;
+    return i == prefix.size();
+}
+
 // FindPrefix without case, a byte at a time from from on.
 std::size_t FindFoldedByBytes(std::string_view text, std::string_view prefix, std::size_t from) {
     const char first = prefix[0];
@@ -118,9 +126,7 @@ std::size_t FindFoldedByBytes(std::string_view text, std::string_view prefix, st
         } else if (text[at] != first && text[at] != firstUpper) {
             continue;
         }
-        std::size_t i = 1;
-        while (i < prefix.size() && AsciiLowerChar(text[at + i]) == prefix[i]) ++i;
-        if (i == prefix.size()) return at;
+        if (RestStandsFolded(text, prefix, at)) return at;
     }
     return std::string_view::npos;
 }
@@ -146,9 +152,7 @@ std::size_t FindFromSeldomByte(std::string_view text, std::string_view prefix, s
             std::memchr(text.data() + at, prefix[0], text.size() - prefix.size() + 1 - at);
         if (hit == nullptr) return std::string_view::npos;
         const auto place = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-        std::size_t i = 1;
-        while (i < prefix.size() && AsciiLowerChar(text[place + i]) == prefix[i]) ++i;
-        if (i == prefix.size()) return place;
+        if (RestStandsFolded(text, prefix, place)) return place;
         at = place + 1;
         if (++misses > 8 + (at - start) / 256) return kGaveUp;
     }
@@ -184,9 +188,7 @@ std::size_t FindFolded(std::string_view text, std::string_view prefix, std::size
             _mm_and_si128(_mm_cmpeq_epi8(firsts, firstByte), _mm_cmpeq_epi8(lasts, lastByte))));
         while (both != 0) {
             const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(both));
-            std::size_t i = 1;
-            while (i + 1 < size && AsciiLowerChar(data[place + i]) == prefix[i]) ++i;
-            if (i + 1 == size) return place;
+            if (RestStandsFolded(text, prefix, place)) return place;
             both &= both - 1;
         }
         at += 16;
