@@ -1,7 +1,8 @@
 // Fuzzes the code-page conversions and UrlEncode. Besides not crashing: the conversions agree
 // with the C library's iconv wherever iconv converts the whole input, GBK text that decodes
 // cleanly comes back unchanged, every output is well formed, and UrlEncode writes only the
-// characters a query string may carry and decodes back to its input.
+// characters a query string may carry and decodes back to its input. The round-trip check's
+// walks each say exactly when GBK gives a text back.
 #include <iconv.h>
 
 #include <cstring>
@@ -9,6 +10,8 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "text/codepage.h"
+#include "text/cp936table.h"
+#include "text/roundtripwalk.h"
 #include "text/urlencode.h"
 
 namespace {
@@ -85,6 +88,21 @@ void CheckUrlEncode(std::string_view gbk, bool keepUnreserved, bool asUtf8) {
     }
 }
 
+// RoundTripsThroughGbk and each of its walks give truth, whether GBK gives utf8 back.
+void RequireJudgedRight(std::string_view utf8, bool truth) {
+    Require(lq::RoundTripsThroughGbk(utf8) == truth,
+            "RoundTripsThroughGbk says exactly when GBK gives the text back");
+    const lq::Cp936Table& table = lq::Cp936Table::Get();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    Require((lq::RoundTripsFrom(table, bytes, 0, utf8.size(), utf8.size()) !=
+             lq::kDoesNotComeBack) == truth,
+            "the character walk says exactly when GBK gives the text back");
+    if (lq::WideRoundTripWalkRuns()) {
+        Require(lq::RoundTripsWidely(table, bytes, utf8.size()) == truth,
+                "the 32-byte walk says exactly when GBK gives the text back");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,8 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(back.find(kUtf8Replacement) == std::string::npos,
             "Utf8ToGbk writes only characters GBK can decode again");
     Require(lq::Utf8ToGbk(back) == gbk, "GBK written by Utf8ToGbk round-trips");
-    Require(lq::RoundTripsThroughGbk(input) == (back == input),
-            "RoundTripsThroughGbk says exactly when GBK gives the text back");
+    RequireJudgedRight(input, back == input);
+    // What GBK gave back is well-formed text, mostly of characters that come back: the walks'
+    // paths for Chinese text, which random bytes seldom reach.
+    RequireJudgedRight(back, lq::GbkToUtf8(lq::Utf8ToGbk(back)) == back);
     if (IsValidUtf8(text) && !HoldsTagCharacter(text) && IconvAll("CP936", "UTF-8", text, oracle)) {
         Require(gbk == oracle, "Utf8ToGbk agrees with iconv CP936 on text iconv converts whole");
     }

@@ -5,6 +5,7 @@
 
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "text/bytes.h"
 #include "text/cp936table.h"
+#include "text/roundtripwalk.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -270,17 +272,15 @@ std::string GbkToUtf8(std::string_view gbk) {
     return utf8;
 }
 
-bool RoundTripsThroughGbk(std::string_view utf8) {
-    const Cp936Table& table = Cp936Table::Get();
+std::size_t RoundTripsFrom(const Cp936Table& table, const unsigned char* bytes, std::size_t at,
+                           std::size_t until, std::size_t size) {
     const std::uint8_t* comesBack = table.ComesBackByUnit();
     const std::uint8_t* rowComesBack = table.ThreeByteRowComesBack();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t size = utf8.size();
-    std::size_t at = 0;
-    while (at < size) {
-        at = PlainAsciiEnd(bytes, at, size);
-        if (at == size) break;
-        if (bytes[at] == 0) return false;
+    until = std::min(until, size);
+    while (at < until) {
+        at = PlainAsciiEnd(bytes, at, until);
+        if (at == until) break;
+        if (bytes[at] == 0) return kDoesNotComeBack;
         while (at < size && bytes[at] >= 0x80) {
             // Chinese text is mostly three-byte characters in a row: two of them at a time,
             // where each one's whole row of 64 characters comes back. Any other pair is
@@ -303,22 +303,30 @@ bool RoundTripsThroughGbk(std::string_view utf8) {
                 std::memcpy(&word, bytes + at, sizeof word);
                 if ((word & 0xC0C0F0U) == 0x8080E0U) {
                     const std::uint32_t codePoint = ThreeByteCodePoint(word);
-                    if (codePoint < 0x800 || !comesBack[codePoint]) return false;
+                    if (codePoint < 0x800 || !comesBack[codePoint]) return kDoesNotComeBack;
                     at += 3;
                     continue;
                 }
             } else if (const char32_t codePoint = ThreeByteChar(bytes, at, size)) {
-                if (!comesBack[codePoint]) return false;
+                if (!comesBack[codePoint]) return kDoesNotComeBack;
                 at += 3;
                 continue;
             }
-            const DecodedChar ch = DecodeUtf8(utf8.substr(at));
+            const DecodedChar ch =
+                DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes) + at, size - at));
             // An ill-formed sequence decodes to U+FFFD, which GBK lacks.
-            if (ch.codePoint >= 0x10000 || !comesBack[ch.codePoint]) return false;
+            if (ch.codePoint >= 0x10000 || !comesBack[ch.codePoint]) return kDoesNotComeBack;
             at += ch.length;
         }
     }
-    return true;
+    return at;
+}
+
+bool RoundTripsThroughGbk(std::string_view utf8) {
+    const Cp936Table& table = Cp936Table::Get();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (WideRoundTripWalkRuns()) return RoundTripsWidely(table, bytes, utf8.size());
+    return RoundTripsFrom(table, bytes, 0, utf8.size(), utf8.size()) != kDoesNotComeBack;
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {

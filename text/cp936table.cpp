@@ -62,6 +62,17 @@ Cp936Table::Cp936Table()
         rowComesBack_[row] =
             std::all_of(first, first + kRow, [](std::uint8_t back) { return back != 0; }) ? 1 : 0;
     }
+    std::size_t runStart = 0;
+    std::size_t longest = 0;
+    for (std::size_t row = 0; row < rowComesBack_.size(); ++row) {
+        if (rowComesBack_[row] == 0) {
+            runStart = row + 1;
+        } else if (row + 1 - runStart > longest) {
+            longest = row + 1 - runStart;
+            longestWholeRowRun_ = {static_cast<std::uint16_t>(runStart),
+                                   static_cast<std::uint16_t>(row)};
+        }
+    }
 }
 
 }  // namespace lq

@@ -36,6 +36,13 @@ public:
     // back, for reading Chinese text a row look-up per character. The rows below U+0800 read
     // 0: three UTF-8 bytes for them are overlong.
     const std::uint8_t* ThreeByteRowComesBack() const { return rowComesBack_.data(); }
+    // The longest run of rows that come back whole, first to last (none when first > last):
+    // the ideographs, which Chinese text mostly is, so they can be judged by range.
+    struct RowRun {
+        std::uint16_t first = 1;
+        std::uint16_t last = 0;
+    };
+    RowRun LongestWholeRowRun() const { return longestWholeRowRun_; }
 
     static bool IsLead(unsigned char byte) { return byte >= kFirstLead && byte <= kLastLead; }
     static bool IsSecond(unsigned char byte) {
@@ -56,6 +63,7 @@ private:
     std::vector<std::uint16_t> encode_;       // indexed by UTF-16 unit
     std::vector<std::uint8_t> comesBack_;     // indexed by UTF-16 unit; 1 or 0
     std::vector<std::uint8_t> rowComesBack_;  // 1024 rows of 64 units; 1 or 0
+    RowRun longestWholeRowRun_;
 };
 
 }  // namespace lq

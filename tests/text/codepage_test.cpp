@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "text/cp936table.h"
+#include "text/roundtripwalk.h"
 
 namespace lq {
 namespace {
@@ -283,6 +285,69 @@ TEST(RoundTripsThroughGbk, ARowComesBackWhenEachOfItsCharactersDoes) {
                              "\xef\xbc\x9a\xe3\x80\x90",                  // ：【
                              "\xe6\x96\x87\xe3\x80\xbf\xe6\x96\x87x"}) {  // 文〿文
         EXPECT_EQ(RoundTripsThroughGbk(text), GbkToUtf8(Utf8ToGbk(text)) == text) << text;
+    }
+}
+
+// Both walks of the round-trip check on bytes, and GBK-and-back, which decides.
+void ExpectJudgedAlike(const std::string& text) {
+    const bool truth = GbkToUtf8(Utf8ToGbk(text)) == text;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const Cp936Table& table = Cp936Table::Get();
+    EXPECT_EQ(RoundTripsThroughGbk(text), truth) << text;
+    EXPECT_EQ(RoundTripsFrom(table, bytes, 0, text.size(), text.size()) != kDoesNotComeBack, truth)
+        << text;
+    if (WideRoundTripWalkRuns()) {
+        EXPECT_EQ(RoundTripsWidely(table, bytes, text.size()), truth) << text;
+    }
+}
+
+TEST(RoundTripsThroughGbk, ALongTextIsJudgedAlikeWhereverAPieceFalls) {
+    // Markup, ideographs and punctuation, long enough for several 32-byte blocks.
+    const std::string base =
+        "<div class=\"x\">\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xa7\xe5\xb0\x8f\xef\xbc\x9a"
+        "340K<i></i> \xe3\x80\x90\xe4\xb8\x89\xe4\xbd\x93\xe3\x80\x91 2022 "
+        "\xe4\xb8\x8b\xe8\xbd\xbd\xe6\xac\xa1\xe6\x95\xb0\xef\xbc\x9a"
+        "1163 "
+        "\xe6\xb5\x8f\xe8\xa7\x88\xe6\xac\xa1\xe6\x95\xb0\xef\xbc\x9a"
+        "10834</div>";
+    ASSERT_TRUE(RoundTripsThroughGbk(base));
+    const std::string pieces[] = {
+        // Either side of the ideographs: U+4DFF, U+4E00, U+9F7F, U+9F80, then U+9FA5, which GBK
+        // holds, and U+9FA6, which it lacks.
+        "\xe4\xb7\xbf",
+        "\xe4\xb8\x80",
+        "\xe9\xbd\xbf",
+        "\xe9\xbe\x80",
+        "\xe9\xbe\xa5",
+        "\xe9\xbe\xa6",
+        // U+FF00 and a Hangul syllable, both lacking; the middle dot (two bytes), the euro sign;
+        // four bytes.
+        "\xef\xbc\x80",
+        "\xea\xb0\x80",
+        "\xc2\xb7",
+        "\xe2\x82\xac",
+        "\xf0\x9f\x98\x80",
+        // A zero byte, a stray continuation byte, cut short, overlong, a surrogate.
+        std::string(1, '\0'),
+        "\x80",
+        "\xe6\x96",
+        "\xe6",
+        "\xe0\x82\xb7",
+        "\xed\xa0\x80",
+        // Four characters GBK holds, then one it lacks.
+        "\xe4\xb8\x80\xef\xbc\x9a\xe3\x80\x90\xe3\x80\x91\xea\xb0\x80",
+    };
+    for (const std::string& piece : pieces) {
+        for (std::size_t at = 0; at <= base.size(); ++at) {
+            ExpectJudgedAlike(std::string(base).insert(at, piece));
+            ExpectJudgedAlike(
+                std::string(base).replace(at, std::min<std::size_t>(1, base.size() - at), piece));
+        }
+    }
+    // Every character of the basic plane inside the text, at places that move through a block.
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        ExpectJudgedAlike(std::string(base).insert(c % 64 + 16, Utf8Of(c)));
     }
 }
 
