@@ -281,7 +281,7 @@ std::size_t RoundTripsFrom(const Cp936Table& table, const unsigned char* bytes, 
         at = PlainAsciiEnd(bytes, at, until);
         if (at == until) break;
         if (bytes[at] == 0) return kDoesNotComeBack;
-        while (at < size && bytes[at] >= 0x80) {
+        while (at < until && bytes[at] >= 0x80) {
             // Chinese text is mostly three-byte characters in a row: two of them at a time,
             // where each one's whole row of 64 characters comes back. Any other pair is
             // checked one character at a time below.

@@ -2,8 +2,8 @@
 // (the build assumes no more than x86-64's baseline). A Chinese page is markup, ideographs from
 // whole rows and a little punctuation: a block of those is judged without a branch per
 // character or per run, which is what the character walk pays for on such a page. Anything
-// else (a two- or four-byte character, a zero byte, ill-formed UTF-8) goes to the character
-// walk from the start of the character it falls in.
+// else (a four-byte character, a zero byte, ill-formed UTF-8) goes to the character walk from
+// the start of the character it falls in.
 #include "text/roundtripwalk.h"
 
 #include "text/cp936table.h"
@@ -24,16 +24,21 @@ namespace {
 constexpr std::size_t kBlock = 32;
 
 // Where the character that holds bytes[at - 1] starts (at >= 2): every byte before at is
-// markup, a three-byte character or a character the character walk has passed.
+// markup, part of a two- or three-byte character or of one the character walk has passed.
 std::size_t StartOfCharacterBefore(const unsigned char* bytes, std::size_t at) {
     if (bytes[at - 1] >= 0xC0) return at - 1;
     if (bytes[at - 1] >= 0x80 && bytes[at - 2] >= 0xE0) return at - 2;
     return at;
 }
 
-// Whether the three-byte character at bytes comes back. Its continuation bytes are checked by
-// the block they fall in; where they are not continuation bytes, nothing would have come back.
-bool ThreeBytesComeBack(const std::uint8_t* comesBack, const unsigned char* bytes) {
+// Whether the two- or three-byte character at bytes comes back. Its continuation bytes are
+// checked by the block they fall in; where they are not continuation bytes, nothing would have
+// come back.
+bool ComesBack(const std::uint8_t* comesBack, const unsigned char* bytes) {
+    if (bytes[0] < 0xE0) {
+        const std::uint32_t codePoint = (bytes[0] & 0x1FU) << 6 | (bytes[1] & 0x3FU);
+        return codePoint >= 0x80 && comesBack[codePoint] != 0;  // below U+0080: overlong
+    }
     const std::uint32_t codePoint =
         (bytes[0] & 0x0FU) << 12 | (bytes[1] & 0x3FU) << 6 | (bytes[2] & 0x3FU);
     return codePoint >= 0x800 && comesBack[codePoint] != 0;  // below U+0800: overlong
@@ -85,17 +90,26 @@ bool ThreeBytesComeBack(const std::uint8_t* comesBack, const unsigned char* byte
     // A block reads two bytes before it, and a three-byte character may start at its last byte.
     while (at + kBlock + 2 <= size) {
         const __m256i here = Load(bytes + at);
+        // Markup alone, with no character before it owing continuation bytes: only a zero
+        // byte could fail it.
+        if (Marks(_mm256_or_si256(here, Load(bytes + at - 2))) == 0) {
+            if (Marks(_mm256_cmpeq_epi8(here, zero)) != 0) return false;
+            at += kBlock;
+            continue;
+        }
         const __m256i next = Load(bytes + at + 1);
         const __m256i leads = Masked(here, xF0, xE0);
-        // A continuation byte exactly where one of the two bytes before is a three-byte lead;
-        // no other lead and no zero byte.
-        const __m256i owed = _mm256_or_si256(Masked(Load(bytes + at - 1), xF0, xE0),
+        const __m256i twoByteLeads = Masked(here, xE0, xC0);
+        // A continuation byte exactly where a lead before it owes one (the byte before: any
+        // lead; two before: a three-byte one); no lead of four bytes or more (no such
+        // character comes back) and no zero byte.
+        const __m256i owed = _mm256_or_si256(Masked(Load(bytes + at - 1), xC0, xC0),
                                              Masked(Load(bytes + at - 2), xF0, xE0));
         // (Signed, continuation bytes are the ones below 0xC0.)
         const __m256i misplaced = _mm256_xor_si256(_mm256_cmpgt_epi8(xC0, here), owed);
-        const __m256i otherLeads = _mm256_andnot_si256(leads, Masked(here, xC0, xC0));
+        const __m256i longLeads = Masked(here, xF0, xF0);
         const __m256i zeros = _mm256_cmpeq_epi8(here, zero);
-        if (Marks(_mm256_or_si256(_mm256_or_si256(misplaced, otherLeads), zeros)) != 0)
+        if (Marks(_mm256_or_si256(_mm256_or_si256(misplaced, longLeads), zeros)) != 0)
             [[unlikely]] {
             at = RoundTripsFrom(table, bytes, StartOfCharacterBefore(bytes, at), at + kBlock, size);
             if (at == kDoesNotComeBack) return false;
@@ -107,12 +121,12 @@ bool ThreeBytesComeBack(const std::uint8_t* comesBack, const unsigned char* byte
         const __m256i toLast = _mm256_or_si256(
             AtMost(here, beforeLastLead),
             _mm256_and_si256(_mm256_cmpeq_epi8(here, lastLead), AtMost(next, lastSecond)));
-        unsigned others = Marks(_mm256_andnot_si256(_mm256_and_si256(fromFirst, toLast), leads));
-        // The characters outside the whole rows, punctuation mostly, one by one.
-        for (; others != 0; others &= others - 1) {
-            if (!ThreeBytesComeBack(comesBack, bytes + at + std::countr_zero(others))) {
-                return false;
-            }
+        // The three-byte characters outside the whole rows (punctuation mostly) and the
+        // two-byte characters, one by one.
+        for (unsigned others = Marks(_mm256_or_si256(
+                 _mm256_andnot_si256(_mm256_and_si256(fromFirst, toLast), leads), twoByteLeads));
+             others != 0; others &= others - 1) {
+            if (!ComesBack(comesBack, bytes + at + std::countr_zero(others))) return false;
         }
         at += kBlock;
     }

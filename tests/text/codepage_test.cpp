@@ -302,14 +302,16 @@ void ExpectJudgedAlike(const std::string& text) {
 }
 
 TEST(RoundTripsThroughGbk, ALongTextIsJudgedAlikeWhereverAPieceFalls) {
-    // Markup, ideographs and punctuation, long enough for several 32-byte blocks.
+    // Markup, ideographs and punctuation, long enough for several 32-byte blocks, some of them
+    // markup alone.
     const std::string base =
         "<div class=\"x\">\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xa7\xe5\xb0\x8f\xef\xbc\x9a"
         "340K<i></i> \xe3\x80\x90\xe4\xb8\x89\xe4\xbd\x93\xe3\x80\x91 2022 "
         "\xe4\xb8\x8b\xe8\xbd\xbd\xe6\xac\xa1\xe6\x95\xb0\xef\xbc\x9a"
         "1163 "
         "\xe6\xb5\x8f\xe8\xa7\x88\xe6\xac\xa1\xe6\x95\xb0\xef\xbc\x9a"
-        "10834</div>";
+        "10834</div></div>\n<div class=\"catlist-li\"><div class=\"catlist-li-title\">"
+        "<a href=\"/t/1WlN6w2R\" target=\"_blank\">\xe4\xb8\x89\xe4\xbd\x93</a>";
     ASSERT_TRUE(RoundTripsThroughGbk(base));
     const std::string pieces[] = {
         // Either side of the ideographs: U+4DFF, U+4E00, U+9F7F, U+9F80, then U+9FA5, which GBK
@@ -321,18 +323,24 @@ TEST(RoundTripsThroughGbk, ALongTextIsJudgedAlikeWhereverAPieceFalls) {
         "\xe9\xbe\xa5",
         "\xe9\xbe\xa6",
         // U+FF00 and a Hangul syllable, both lacking; the middle dot (two bytes), the euro sign;
-        // four bytes.
+        // four bytes, a four-byte lead alone and with one continuation byte, a byte no UTF-8
+        // holds with one.
         "\xef\xbc\x80",
         "\xea\xb0\x80",
         "\xc2\xb7",
         "\xe2\x82\xac",
         "\xf0\x9f\x98\x80",
+        "\xf0",
+        "\xf0\x9f",
+        "\xff\x80",
         // A zero byte, a stray continuation byte, cut short, overlong, a surrogate.
         std::string(1, '\0'),
         "\x80",
         "\xe6\x96",
         "\xe6",
+        "\xc2",
         "\xe0\x82\xb7",
+        "\xc1\xbf",
         "\xed\xa0\x80",
         // Four characters GBK holds, then one it lacks.
         "\xe4\xb8\x80\xef\xbc\x9a\xe3\x80\x90\xe3\x80\x91\xea\xb0\x80",
