@@ -1,7 +1,9 @@
 // Leading literal of a pattern, and finding it in a text.
 #include "regex/literalprefix.h"
 
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -14,7 +16,7 @@ namespace lq {
 
 namespace {
 
-bool IsAsciiAlnum(char ch) {
+constexpr bool IsAsciiAlnum(char ch) {
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
 
@@ -104,10 +106,29 @@ std::string LiteralPrefix(std::string_view pattern, bool caseSensitive) {
 
 namespace {
 
+// The bytes of word with ASCII capitals made small, eight at a time: a byte gets 0x20 where it
+// is from "A" to "Z" (bit 7 of each sum says "at least A" and "past Z").
+std::uint64_t LowerAsciiWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const std::uint64_t low7 = word & ~kHighBits;
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capitals = atLeastA & ~pastZ & ~word & kHighBits;
+    return word | capitals >> 2;
+}
+
 // Whether the prefix (lower case) stands at text[place] without case, its first byte being
 // known to stand there; the caller has seen that it fits.
 bool RestStandsFolded(std::string_view text, std::string_view prefix, std::size_t place) {
     std::size_t i = 1;
+    for (; i + 8 <= prefix.size(); i += 8) {
+        std::uint64_t here = 0;
+        std::uint64_t wanted = 0;
+        std::memcpy(&here, text.data() + place + i, sizeof here);
+        std::memcpy(&wanted, prefix.data() + i, sizeof wanted);
+        if (LowerAsciiWord(here) != wanted) return false;
+    }
     while (i < prefix.size() && AsciiLowerChar(text[place + i]) == prefix[i]) ++i;
     return i == prefix.size();
 }
@@ -134,10 +155,18 @@ std::size_t FindFoldedByBytes(std::string_view text, std::string_view prefix, st
 #if defined(__SSE2__)
 // Markup is mostly letters, digits, white space and a few marks. A prefix that begins with any
 // other byte (the "&" of an entity) is found fastest by memchr looking for that byte alone.
-bool SeldomInMarkup(char ch) {
-    if (static_cast<unsigned char>(ch) >= 0x80 || IsAsciiAlnum(ch)) return false;
-    return std::string_view("\t\n\r <>/=\"'-_.:,!?#()").find(ch) == std::string_view::npos;
-}
+constexpr auto kSeldomInMarkup = [] {
+    std::array<bool, 256> seldom{};
+    for (int byte = 0; byte < 0x80; ++byte) {
+        const char ch = static_cast<char>(byte);
+        seldom[static_cast<std::size_t>(byte)] =
+            !IsAsciiAlnum(ch) &&
+            std::string_view("\t\n\r <>/=\"'-_.:,!?#()").find(ch) == std::string_view::npos;
+    }
+    return seldom;
+}();
+
+bool SeldomInMarkup(char ch) { return kSeldomInMarkup[static_cast<unsigned char>(ch)]; }
 
 constexpr std::size_t kGaveUp = std::string_view::npos - 1;
 

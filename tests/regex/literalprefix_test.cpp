@@ -63,7 +63,8 @@ TEST(FindPrefix, CaseAndPositions) {
 
 // Long texts are searched sixteen places at a time, or from the places of a first byte that
 // markup seldom holds ("&") until those come close together: the prefix, in either case and as
-// near misses (first and last byte right, one between wrong), at every place of a text longer
+// near misses (first and last byte right, one between wrong; marks next to the capitals in
+// place of theirs), at every place of a text longer
 // than that, among filler that holds the first byte or not, from every start, against a plain
 // search.
 TEST(FindPrefix, EveryPlaceOfALongText) {
@@ -78,11 +79,20 @@ TEST(FindPrefix, EveryPlaceOfALongText) {
         }
         return std::string_view::npos;
     };
-    for (const std::string prefix : {"<a href=\"/t/", "ab", "x<y", "k</a>z", "a<b", "&nb", "&n"}) {
+    for (const std::string prefix :
+         {"<a href=\"/t/", "ab", "x<y", "k</a>z", "a<b", "&nb", "&n", "<a hre{`zaz/yz"}) {
         std::string upper = prefix;
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        // "[" and "@" are 0x20 short of "{" and "`", just outside the capitals: never the same.
+        const auto shifted = [&](char mark) {
+            std::string text = upper;
+            for (char& ch : text) ch = ch == mark ? static_cast<char>(ch - 0x20) : ch;
+            return text;
+        };
         for (const std::string& placed :
-             {prefix, upper, prefix.substr(0, 1) + "#" + prefix.substr(2)}) {
+             {prefix, upper, shifted('{'), shifted('`'),
+              prefix.substr(0, 1) + "#" + prefix.substr(2),
+              prefix.substr(0, prefix.size() - 2) + "#" + prefix.substr(prefix.size() - 1)}) {
             for (const char filler : {'<', '&'}) {
                 for (std::size_t place = 0; place < 40; ++place) {
                     std::string text(40, filler);
