@@ -2,8 +2,8 @@
 // (the build assumes no more than x86-64's baseline). A Chinese page is markup, ideographs from
 // whole rows and a little punctuation: a block of those is judged without a branch per
 // character or per run, which is what the character walk pays for on such a page. Anything
-// else (a four-byte character, a zero byte, ill-formed UTF-8) goes to the character walk from
-// the start of the character it falls in.
+// else a block may hold (a four-byte character, a zero byte, ill-formed UTF-8) never comes
+// back, so it ends the walk. The character walk takes the first two bytes and the last block.
 #include "text/roundtripwalk.h"
 
 #include "text/cp936table.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kBlock = 32;
 
 // Where the character that holds bytes[at - 1] starts (at >= 2): every byte before at is
-// markup, part of a two- or three-byte character or of one the character walk has passed.
+// markup or part of a two- or three-byte character.
 std::size_t StartOfCharacterBefore(const unsigned char* bytes, std::size_t at) {
     if (bytes[at - 1] >= 0xC0) return at - 1;
     if (bytes[at - 1] >= 0x80 && bytes[at - 2] >= 0xE0) return at - 2;
@@ -101,19 +101,16 @@ bool ComesBack(const std::uint8_t* comesBack, const unsigned char* bytes) {
         const __m256i leads = Masked(here, xF0, xE0);
         const __m256i twoByteLeads = Masked(here, xE0, xC0);
         // A continuation byte exactly where a lead before it owes one (the byte before: any
-        // lead; two before: a three-byte one); no lead of four bytes or more (no such
-        // character comes back) and no zero byte.
+        // lead; two before: a three-byte one); no lead of four bytes or more and no zero byte.
+        // Anything else is ill-formed or never comes back: the text does not.
         const __m256i owed = _mm256_or_si256(Masked(Load(bytes + at - 1), xC0, xC0),
                                              Masked(Load(bytes + at - 2), xF0, xE0));
         // (Signed, continuation bytes are the ones below 0xC0.)
         const __m256i misplaced = _mm256_xor_si256(_mm256_cmpgt_epi8(xC0, here), owed);
         const __m256i longLeads = Masked(here, xF0, xF0);
         const __m256i zeros = _mm256_cmpeq_epi8(here, zero);
-        if (Marks(_mm256_or_si256(_mm256_or_si256(misplaced, longLeads), zeros)) != 0)
-            [[unlikely]] {
-            at = RoundTripsFrom(table, bytes, StartOfCharacterBefore(bytes, at), at + kBlock, size);
-            if (at == kDoesNotComeBack) return false;
-            continue;
+        if (Marks(_mm256_or_si256(_mm256_or_si256(misplaced, longLeads), zeros)) != 0) {
+            return false;
         }
         const __m256i fromFirst = _mm256_or_si256(
             AtLeast(here, pastFirstLead),
