@@ -1,6 +1,6 @@
 // The two walks behind RoundTripsThroughGbk: one character at a time, on any processor, and 32
-// bytes at a time on x86-64 processors with AVX2, which hands whatever it cannot judge to the
-// first.
+// bytes at a time on x86-64 processors with AVX2, which leaves the first two bytes and the last
+// block to the first.
 #pragma once
 
 #include <cstddef>
